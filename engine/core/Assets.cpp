@@ -1,0 +1,55 @@
+#include "engine/core/Assets.h"
+
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace vantage {
+namespace {
+struct Store {
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>
+        loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::string root;
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+void Assets::setLoader(std::type_index type, ErasedLoader loader) {
+    store().loaders[type] = std::move(loader);
+}
+
+std::shared_ptr<void> Assets::getErased(std::type_index type, const std::string& name) {
+    auto& s = store();
+    const auto key = std::make_pair(type, name);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end()) return nullptr;
+    auto asset = loader->second(name);
+    if (asset) s.cache[key] = asset;
+    return asset;
+}
+
+void Assets::addErased(std::type_index type, const std::string& name, std::shared_ptr<void> a) {
+    store().cache[std::make_pair(type, name)] = std::move(a);
+}
+
+void Assets::clearCache() { store().cache.clear(); }
+
+const std::string& Assets::root() {
+    auto& s = store();
+    if (s.root.empty()) {
+        const char* env = std::getenv("VANTAGE_ASSETS");
+        s.root = env && *env ? env : VANTAGE_ASSET_DIR;
+    }
+    return s.root;
+}
+
+void Assets::setRoot(std::string path) { store().root = std::move(path); }
+
+std::string Assets::path(const std::string& relative) { return root() + "/" + relative; }
+
+}  // namespace vantage

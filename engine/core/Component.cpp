@@ -1,0 +1,105 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+
+namespace vantage {
+
+Component::~Component() = default;
+
+const std::string& Component::typeName() const { return type().name; }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->activeInHierarchy() || !alive()) return;
+    if (enabled) {
+        if (!awoken_) runAwake();
+        runEnable();
+    } else {
+        runDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyCalled_;
+}
+
+void Component::runAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    awake();
+}
+
+void Component::runEnable() {
+    if (enableCalled_) return;
+    enableCalled_ = true;
+    onEnable();
+    if (!started_) owner_->world().queueStart(this);
+}
+
+void Component::runStart() {
+    if (started_) return;
+    started_ = true;
+    start();
+}
+
+void Component::runDisable() {
+    if (!enableCalled_) return;
+    enableCalled_ = false;
+    onDisable();
+}
+
+void Component::runDestroy() {
+    if (destroyCalled_) return;
+    runDisable();
+    destroyCalled_ = true;
+    if (Engine::exists()) {
+        Engine::current().stopRoutinesOf(*this);
+        Engine::current().cancelAllInvokes(*this);
+    }
+    if (awoken_) onDestroy();
+    releaseHandle();
+}
+
+void Component::invoke(std::string_view operation, float seconds) {
+    Engine::current().invoke(*this, operation, seconds);
+}
+
+void Component::invokeRepeating(std::string_view operation, float seconds, float rate) {
+    Engine::current().invoke(*this, operation, seconds, rate);
+}
+
+void Component::cancelInvoke(std::string_view operation) {
+    Engine::current().cancelInvoke(*this, operation);
+}
+
+void Component::cancelInvoke() { Engine::current().cancelAllInvokes(*this); }
+
+bool Component::isInvoking(std::string_view operation) const {
+    return Engine::current().isInvoking(*this, operation);
+}
+
+bool Component::call(std::string_view operation) { return call(operation, OpArg{}); }
+
+bool Component::call(std::string_view operation, const OpArg& arg) {
+    const OperationInfo* op = type().findOperation(operation);
+    if (!op) {
+        Log::error("no operation '", operation, "' on ", typeName(), " of '",
+                   owner_ ? owner_->name() : "?", "'");
+        return false;
+    }
+    op->call(*this, arg);
+    return true;
+}
+
+uint64_t Component::startRoutine(Routine routine) {
+    return Engine::current().startRoutine(*this, std::move(routine));
+}
+
+void Component::stopRoutine(uint64_t id) { Engine::current().stopRoutine(id); }
+
+void Component::stopAllRoutines() { Engine::current().stopRoutinesOf(*this); }
+
+}  // namespace vantage

@@ -1,0 +1,94 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace vantage {
+
+class Collider;
+struct Collision;
+struct TypeInfo;
+class Routine;
+struct OpArg;
+
+// Base of every behaviour. Hooks run only while the object is active in the
+// hierarchy and the component enabled; `awake` runs once when the object is
+// first active, `start` once before the first update.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual const TypeInfo& type() const = 0;
+    const std::string& typeName() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Active object and enabled component: hooks may run.
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* getComponent() const {
+        return owner_->getComponent<T>();
+    }
+
+    // Named operations on scaled time; they stand still while the time scale is 0.
+    void invoke(std::string_view operation, float seconds);
+    void invokeRepeating(std::string_view operation, float seconds, float rate);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();
+    bool isInvoking(std::string_view operation) const;
+    // Calls one of this component's registered operations now; false if unknown.
+    bool call(std::string_view operation);
+    bool call(std::string_view operation, const OpArg& arg);
+
+    // Routines run until their object is deactivated or destroyed.
+    uint64_t startRoutine(Routine routine);
+    void stopRoutine(uint64_t id);
+    void stopAllRoutines();
+
+    // Engine side.
+    void bind(GameObject* owner) { owner_ = owner; }
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    void runAwake();
+    void runStart();
+    void runEnable();
+    void runDisable();
+    void runDestroy();
+    bool enabledCalled() const { return enableCalled_; }
+
+private:
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool destroyCalled_ = false;
+};
+
+}  // namespace vantage
+
+// Inside a component class: ties it to its registry entry (see Registry.h).
+#define VANTAGE_COMPONENT(Type)                                               \
+public:                                                                       \
+    static const ::vantage::TypeInfo& staticType();                          \
+    const ::vantage::TypeInfo& type() const override { return staticType(); } \
+                                                                              \
+private:

@@ -1,0 +1,62 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace vantage {
+namespace {
+std::atomic<bool> gEnabled{true};
+std::atomic<bool> gStderr{true};
+std::mutex gMutex;
+std::FILE* gFile = nullptr;
+bool gCapture = false;
+std::string gCaptured;
+}  // namespace
+
+void Log::setEnabled(bool on) { gEnabled = on; }
+bool Log::enabled() { return gEnabled; }
+void Log::setStderr(bool on) { gStderr = on; }
+
+bool Log::openFile(const std::string& path) {
+    std::lock_guard lock(gMutex);
+    if (gFile) std::fclose(gFile);
+    gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return gFile != nullptr;
+}
+
+void Log::closeFile() {
+    std::lock_guard lock(gMutex);
+    if (gFile) std::fclose(gFile);
+    gFile = nullptr;
+}
+
+void Log::setCapture(bool on) {
+    std::lock_guard lock(gMutex);
+    gCapture = on;
+    gCaptured.clear();
+}
+
+std::string Log::takeCaptured() {
+    std::lock_guard lock(gMutex);
+    std::string out;
+    out.swap(gCaptured);
+    return out;
+}
+
+void Log::write(Level level, std::string_view line) {
+    const char* tag = level == Level::Error ? "[error] " : "[info] ";
+    std::lock_guard lock(gMutex);
+    if (gStderr) std::fprintf(stderr, "%s%.*s\n", tag, int(line.size()), line.data());
+    if (gFile) {
+        std::fprintf(gFile, "%s%.*s\n", tag, int(line.size()), line.data());
+        std::fflush(gFile);
+    }
+    if (gCapture) {
+        gCaptured += tag;
+        gCaptured += line;
+        gCaptured += '\n';
+    }
+}
+
+}  // namespace vantage

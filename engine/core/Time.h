@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+namespace vantage {
+
+// Game clock. Scaled time stands still at time scale 0 (pause); unscaled time
+// always runs. During fixed steps `deltaTime` reads the fixed step.
+class Time {
+public:
+    static double time();
+    static float deltaTime();
+    static float fixedDeltaTime();
+    static double fixedTime();
+    static float timeScale();
+    static double unscaledTime();
+    static float unscaledDeltaTime();
+    static int64_t frameCount();
+    static float maximumDeltaTime();
+    static bool inFixedStep();
+
+    static void setTimeScale(float scale);
+    static void setFixedDeltaTime(float step);
+    static void setMaximumDeltaTime(float cap);
+
+    // Engine side.
+    static void reset();
+    static void beginFrame(float realDelta);
+    static void beginFixedStep();
+    static void endFixedStep();
+};
+
+}  // namespace vantage

@@ -1,0 +1,218 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace vantage {
+namespace {
+uint64_t nextVersion() {
+    static uint64_t counter = 1;
+    return ++counter;
+}
+}  // namespace
+
+int Transform::siblingIndex() const {
+    if (!parent_) return owner_.world().rootIndex(owner_);
+    const auto& c = parent_->children_;
+    return int(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) {
+        owner_.world().setRootIndex(owner_, index);
+        return;
+    }
+    auto& c = parent_->children_;
+    c.erase(std::find(c.begin(), c.end(), this));
+    index = std::clamp(index, 0, int(c.size()));
+    c.insert(c.begin() + index, this);
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const Transform* next = nullptr;
+        if (part == "..") {
+            next = current->parent_;
+        } else {
+            for (const Transform* c : current->children_) {
+                if (c->owner_.alive() && c->owner_.name() == part) {
+                    next = c;
+                    break;
+                }
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+void Transform::detachFromParent() {
+    if (parent_) {
+        auto& c = parent_->children_;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        parent_ = nullptr;
+    } else {
+        owner_.world().removeRoot(owner_);
+    }
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    const Vec3 wp = position();
+    const Quat wr = rotation();
+    const Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        owner_.world().addRoot(owner_);
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->inverseTransformPoint(wp);
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
+            const Vec3 ps = parent_->lossyScale();
+            localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                               ps.z != 0 ? ws.z / ps.z : ws.z);
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    markDirty();
+    owner_.onParentChanged();
+}
+
+void Transform::markDirty() {
+    // Iterative walk: deep hierarchies must not overflow the stack.
+    std::vector<Transform*> stack{this};
+    const uint64_t v = nextVersion();
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->dirty_ = true;
+        t->version_ = v;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
+
+uint64_t Transform::version() const { return version_; }
+
+void Transform::removeChildLink(Transform& child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        if (parent_) {
+            world_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+    localToWorldMatrix();
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+    return s;
+}
+
+void Transform::setPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    markDirty();
+}
+
+void Transform::setRotation(Quat q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+    const Quat r = quatFromEuler(eulerDegrees);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+    const Quat r = angleAxis(degrees, axis);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+    const Vec3 d = worldTarget - position();
+    if (glm::length(d) < 1e-6f) return;
+    setRotation(lookRotation(d, worldUp));
+}
+
+Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
+}
+
+}  // namespace vantage

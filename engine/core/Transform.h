@@ -1,0 +1,93 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace vantage {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a GameObject relative to its parent, with
+// ordered children. World values are derived and cached.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Transform* child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // Child by path "a/b/c" below this transform; null when absent.
+    Transform* find(std::string_view path) const;
+    Transform* root();
+    bool isChildOf(const Transform& other) const;
+    // Re-parent; keeps the world pose when `worldPositionStays`.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    void translate(Vec3 delta, Space space = Space::Self);
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3(0, 1, 0));
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 inverseTransformPoint(Vec3 p) const;
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    // Bumped on every change of this transform or an ancestor; lets systems
+    // (colliders, renderers) notice moves cheaply.
+    uint64_t version() const;
+    // Engine side: forget a child that is being freed.
+    void removeChildLink(Transform& child);
+
+private:
+    void markDirty();
+    void detachFromParent();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;
+    uint64_t version_ = 1;
+};
+
+}  // namespace vantage
