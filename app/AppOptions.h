@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantage::app {
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::string scene;           // --scene NAME
+    int level = 0;               // --level N (1..15), 0 = not given
+    std::optional<int> rifle;    // --rifle K
+    int frames = -1;             // --frames N; -1 runs until quit
+    uint64_t seed = 0;           // --seed S
+    bool seedGiven = false;
+    std::string dataDir;         // --data-dir DIR
+    std::string configUrl;       // --config-url URL
+    std::string inputFile;       // --input FILE
+    std::string screenshot;      // --screenshot FILE
+    std::string report;          // --report json
+    bool fullscreen = false;     // --fullscreen
+    int width = 1280;            // --window WxH
+    int height = 720;
+    bool help = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace vantage::app
