@@ -37,7 +37,9 @@ void Assets::addErased(std::type_index type, const std::string& name, std::share
     store().cache[std::make_pair(type, name)] = std::move(a);
 }
 
-void Assets::clearCache() { store().cache.clear(); }
+void Assets::clearCache() {
+    store().cache.clear();
+}
 
 const std::string& Assets::root() {
     auto& s = store();
@@ -48,8 +50,12 @@ const std::string& Assets::root() {
     return s.root;
 }
 
-void Assets::setRoot(std::string path) { store().root = std::move(path); }
+void Assets::setRoot(std::string path) {
+    store().root = std::move(path);
+}
 
-std::string Assets::path(const std::string& relative) { return root() + "/" + relative; }
+std::string Assets::path(const std::string& relative) {
+    return root() + "/" + relative;
+}
 
 }  // namespace vantage

@@ -22,7 +22,8 @@ public:
         error_ = std::move(error);
         done_ = true;
         auto callbacks = std::move(onDone_);
-        for (auto& cb : callbacks) cb(*this);
+        for (auto& cb : callbacks)
+            cb(*this);
     }
     void whenDone(std::function<void(AsyncOperation&)> cb) {
         if (done_)

@@ -8,7 +8,9 @@ namespace vantage {
 
 Component::~Component() = default;
 
-const std::string& Component::typeName() const { return type().name; }
+const std::string& Component::typeName() const {
+    return type().name;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -75,13 +77,17 @@ void Component::cancelInvoke(std::string_view operation) {
     Engine::current().cancelInvoke(*this, operation);
 }
 
-void Component::cancelInvoke() { Engine::current().cancelAllInvokes(*this); }
+void Component::cancelInvoke() {
+    Engine::current().cancelAllInvokes(*this);
+}
 
 bool Component::isInvoking(std::string_view operation) const {
     return Engine::current().isInvoking(*this, operation);
 }
 
-bool Component::call(std::string_view operation) { return call(operation, OpArg{}); }
+bool Component::call(std::string_view operation) {
+    return call(operation, OpArg{});
+}
 
 bool Component::call(std::string_view operation, const OpArg& arg) {
     const OperationInfo* op = type().findOperation(operation);
@@ -98,8 +104,12 @@ uint64_t Component::startRoutine(Routine routine) {
     return Engine::current().startRoutine(*this, std::move(routine));
 }
 
-void Component::stopRoutine(uint64_t id) { Engine::current().stopRoutine(id); }
+void Component::stopRoutine(uint64_t id) {
+    Engine::current().stopRoutine(id);
+}
 
-void Component::stopAllRoutines() { Engine::current().stopRoutinesOf(*this); }
+void Component::stopAllRoutines() {
+    Engine::current().stopRoutinesOf(*this);
+}
 
 }  // namespace vantage

@@ -86,9 +86,11 @@ private:
 }  // namespace vantage
 
 // Inside a component class: ties it to its registry entry (see Registry.h).
-#define VANTAGE_COMPONENT(Type)                                               \
-public:                                                                       \
-    static const ::vantage::TypeInfo& staticType();                          \
-    const ::vantage::TypeInfo& type() const override { return staticType(); } \
-                                                                              \
+#define VANTAGE_COMPONENT(Type)                        \
+public:                                                \
+    static const ::vantage::TypeInfo& staticType();    \
+    const ::vantage::TypeInfo& type() const override { \
+        return staticType();                           \
+    }                                                  \
+                                                       \
 private:

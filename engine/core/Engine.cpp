@@ -20,7 +20,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
     world_.destroyAll();
-    for (auto& r : routines_) Routine::destroyTree(r.handle);
+    for (auto& r : routines_)
+        Routine::destroyTree(r.handle);
     routines_.clear();
     invokes_.clear();
     services_.clear();
@@ -35,7 +36,9 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::exists() { return gCurrent != nullptr; }
+bool Engine::exists() {
+    return gCurrent != nullptr;
+}
 
 template <typename F>
 void Engine::forEachLive(F&& f) {
@@ -83,7 +86,8 @@ void Engine::frame(float realDelta) {
 }
 
 void Engine::runFrames(int count, float delta) {
-    for (int i = 0; i < count; ++i) frame(delta);
+    for (int i = 0; i < count; ++i)
+        frame(delta);
 }
 
 Engine::HookId Engine::addHook(Phase phase, std::function<void()> fn, int order) {
@@ -150,7 +154,8 @@ void Engine::runInvokes() {
         const Ref<Component> target = it->target;
         const std::string operation = it->operation;
         if (it->repeat > 0)
-            invokes_.push_back({target, operation, when + it->repeat, it->repeat, invokeSeq_++, false});
+            invokes_.push_back(
+                {target, operation, when + it->repeat, it->repeat, invokeSeq_++, false});
         Component* c = target.get();
         if (!c) continue;
         if (const OperationInfo* op = c->type().findOperation(operation)) op->call(*c, OpArg{});

@@ -14,7 +14,9 @@ GameObject* GameObject::create(std::string name, Transform* parent) {
     return g;
 }
 
-GameObject* GameObject::find(std::string_view path) { return Engine::current().world().find(path); }
+GameObject* GameObject::find(std::string_view path) {
+    return Engine::current().world().find(path);
+}
 
 GameObject::GameObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
@@ -29,7 +31,9 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::isLive(const Component* c) { return c->alive(); }
+bool GameObject::isLive(const Component* c) {
+    return c->alive();
+}
 
 std::string GameObject::path() const {
     std::string p = name_;
@@ -75,10 +79,13 @@ void GameObject::setActiveInHierarchy(bool active) {
     }
     // Children follow; copy the list because hooks may re-parent.
     const std::vector<Transform*> kids = transform_.children();
-    for (Transform* t : kids) t->gameObject().refreshActive();
+    for (Transform* t : kids)
+        t->gameObject().refreshActive();
 }
 
-void GameObject::onParentChanged() { refreshActive(); }
+void GameObject::onParentChanged() {
+    refreshActive();
+}
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
@@ -109,7 +116,9 @@ Component* GameObject::getComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-void GameObject::sendMessage(std::string_view operation) { sendMessage(operation, OpArg{}); }
+void GameObject::sendMessage(std::string_view operation) {
+    sendMessage(operation, OpArg{});
+}
 
 void GameObject::sendMessage(std::string_view operation, const OpArg& arg) {
     if (!activeInHierarchy_) return;
@@ -124,7 +133,8 @@ void GameObject::broadcastMessage(std::string_view operation) {
     if (!activeInHierarchy_) return;
     sendMessage(operation);
     const std::vector<Transform*> kids = transform_.children();
-    for (Transform* t : kids) t->gameObject().broadcastMessage(operation);
+    for (Transform* t : kids)
+        t->gameObject().broadcastMessage(operation);
 }
 
 void GameObject::markDestroyed() {

@@ -80,7 +80,8 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visit(includeInactive, [&](const GameObject& g) {
-            for (T* t : g.getComponents<T>()) out.push_back(t);
+            for (T* t : g.getComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;

@@ -52,10 +52,16 @@ Object* HandleTable::resolve(Handle handle) {
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-size_t HandleTable::liveCount() { return gLive; }
+size_t HandleTable::liveCount() {
+    return gLive;
+}
 
 Object::Object() : handle_(HandleTable::acquire(this)) {}
-Object::~Object() { HandleTable::release(handle_); }
-void Object::releaseHandle() { HandleTable::release(handle_); }
+Object::~Object() {
+    HandleTable::release(handle_);
+}
+void Object::releaseHandle() {
+    HandleTable::release(handle_);
+}
 
 }  // namespace vantage

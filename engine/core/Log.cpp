@@ -14,9 +14,15 @@ bool gCapture = false;
 std::string gCaptured;
 }  // namespace
 
-void Log::setEnabled(bool on) { gEnabled = on; }
-bool Log::enabled() { return gEnabled; }
-void Log::setStderr(bool on) { gStderr = on; }
+void Log::setEnabled(bool on) {
+    gEnabled = on;
+}
+bool Log::enabled() {
+    return gEnabled;
+}
+void Log::setStderr(bool on) {
+    gStderr = on;
+}
 
 bool Log::openFile(const std::string& path) {
     std::lock_guard lock(gMutex);

@@ -60,9 +60,15 @@ float deltaAngle(float from, float to) {
     return d;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -76,6 +82,8 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
     return current + d / len * maxDelta;
 }
 
-bool approximately(float a, float b, float epsilon) { return std::abs(a - b) <= epsilon; }
+bool approximately(float a, float b, float epsilon) {
+    return std::abs(a - b) <= epsilon;
+}
 
 }  // namespace vantage

@@ -4,7 +4,9 @@ namespace vantage {
 namespace {
 uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t splitmix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -42,8 +44,12 @@ int Random::range(int lo, int hiExclusive) {
     return int(int64_t(lo) + int64_t(r));
 }
 
-float Random::value() { return float(next() >> 8) / float(0xFFFFFF); }
+float Random::value() {
+    return float(next() >> 8) / float(0xFFFFFF);
+}
 
-float Random::range(float lo, float hiInclusive) { return lo + (hiInclusive - lo) * value(); }
+float Random::range(float lo, float hiInclusive) {
+    return lo + (hiInclusive - lo) * value();
+}
 
 }  // namespace vantage

@@ -14,14 +14,22 @@ std::map<std::string, TypeInfo, std::less<>>& types() {
 
 std::string typeOf(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::binary: return "binary";
-        case Json::value_t::discarded: return "nothing";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::binary:
+            return "binary";
+        case Json::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
     }
 }
 
@@ -58,7 +66,8 @@ const TypeInfo* Registry::find(std::string_view name) {
 
 std::vector<const TypeInfo*> Registry::all() {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : types()) out.push_back(&info);
+    for (const auto& [name, info] : types())
+        out.push_back(&info);
     return out;
 }
 
@@ -164,7 +173,8 @@ void FieldCodec<Vec4>::read(Vec4& out, const Json& v, FieldReader& r) {
 void FieldCodec<Quat>::read(Quat& out, const Json& v, FieldReader& r) {
     float f[4] = {0, 0, 0, 1};
     readFloats(f, v, r, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]", 3);
-    out = v.size() == 3 ? quatFromEuler({f[0], f[1], f[2]}) : glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+    out = v.size() == 3 ? quatFromEuler({f[0], f[1], f[2]})
+                        : glm::normalize(Quat(f[3], f[0], f[1], f[2]));
 }
 
 void FieldCodec<Color>::read(Color& out, const Json& v, FieldReader& r) {
@@ -237,7 +247,8 @@ int readEnumValue(const Json& v, FieldReader& r, const char* const* names, size_
         for (size_t i = 0; i < count; ++i)
             if (s == names[i]) return int(i);
         std::string known;
-        for (size_t i = 0; i < count; ++i) known += (i ? ", " : "") + std::string(names[i]);
+        for (size_t i = 0; i < count; ++i)
+            known += (i ? ", " : "") + std::string(names[i]);
         r.fail("unknown value \"" + s + "\"" + (count ? " (one of " + known + ")" : ""));
     }
     r.fail("expected an enumeration name or integer, found " + typeOf(v));
@@ -262,7 +273,8 @@ ComponentRefSpec readComponentRefSpec(const Json& v, FieldReader& r) {
         }
         return spec;
     }
-    r.fail("expected an object path or {\"object\": path, \"component\": type}, found " + typeOf(v));
+    r.fail("expected an object path or {\"object\": path, \"component\": type}, found " +
+           typeOf(v));
 }
 
 std::string readAssetName(const Json& v, FieldReader& r) {

@@ -46,20 +46,24 @@ public:
     std::function<GameObject*(std::string_view path)> resolveObject;
     std::vector<std::function<void()>> deferred;
 
-    [[noreturn]] void fail(const std::string& reason) const { throw LoadError(file, pointer, reason); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw LoadError(file, pointer, reason);
+    }
     [[noreturn]] void failAt(const std::string& at, const std::string& reason) const {
         throw LoadError(file, at, reason);
     }
     void defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
     void runDeferred() {
-        for (size_t i = 0; i < deferred.size(); ++i) deferred[i]();
+        for (size_t i = 0; i < deferred.size(); ++i)
+            deferred[i]();
         deferred.clear();
     }
     // Scoped step into the JSON pointer.
     struct Scope {
         FieldReader& r;
         size_t size;
-        Scope(FieldReader& reader, std::string_view token) : r(reader), size(reader.pointer.size()) {
+        Scope(FieldReader& reader, std::string_view token)
+            : r(reader), size(reader.pointer.size()) {
             r.pointer += '/';
             for (char c : token) {
                 if (c == '~')
@@ -88,7 +92,9 @@ template <typename T>
 class FieldList;
 
 template <typename T>
-concept Describable = requires(FieldList<T>& list) { T::describe(list); };
+concept Describable = requires(FieldList<T>& list) {
+    T::describe(list);
+};
 
 struct FieldInfo {
     std::string name;
@@ -188,11 +194,11 @@ struct TypeRegistrar {
 
 // ---- codecs ---------------------------------------------------------------
 
-#define VANTAGE_SIMPLE_CODEC(T, kindName)                                   \
-    template <>                                                             \
-    struct FieldCodec<T> {                                                  \
-        static const char* kind() { return kindName; }                      \
-        static void read(T& out, const Json& v, FieldReader& r);            \
+#define VANTAGE_SIMPLE_CODEC(T, kindName)                        \
+    template <>                                                  \
+    struct FieldCodec<T> {                                       \
+        static const char* kind() { return kindName; }           \
+        static void read(T& out, const Json& v, FieldReader& r); \
     };
 
 VANTAGE_SIMPLE_CODEC(bool, "bool")
@@ -246,8 +252,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             else
                 c = g->getComponent<T>();
             if (!c)
-                r.failAt(at, "object '" + spec.path + "' has no component " +
-                                 (spec.component.empty() ? "of the referenced type" : spec.component));
+                r.failAt(at,
+                         "object '" + spec.path + "' has no component " +
+                             (spec.component.empty() ? "of the referenced type" : spec.component));
             out = c;
         });
     }
@@ -305,17 +312,17 @@ struct FieldCodec<T> {
 
 }  // namespace vantage
 
-#define VANTAGE_REGISTER(Type, ...)                                                   \
-    const ::vantage::TypeInfo& Type::staticType() {                                   \
-        static const ::vantage::TypeInfo info =                                       \
-            ::vantage::TypeBuilder<Type>::build(#Type, __VA_ARGS__);                  \
-        return info;                                                                  \
-    }                                                                                 \
+#define VANTAGE_REGISTER(Type, ...)                                                 \
+    const ::vantage::TypeInfo& Type::staticType() {                                 \
+        static const ::vantage::TypeInfo info =                                     \
+            ::vantage::TypeBuilder<Type>::build(#Type, __VA_ARGS__);                \
+        return info;                                                                \
+    }                                                                               \
     [[maybe_unused]] static const ::vantage::TypeRegistrar vantageRegistrar_##Type( \
         &Type::staticType);
 
-#define VANTAGE_ENUM_NAMES(Enum, ...)                                 \
-    template <>                                                       \
-    struct vantage::EnumNames<Enum> {                                 \
-        static constexpr std::array names{__VA_ARGS__};               \
+#define VANTAGE_ENUM_NAMES(Enum, ...)                   \
+    template <>                                         \
+    struct vantage::EnumNames<Enum> {                   \
+        static constexpr std::array names{__VA_ARGS__}; \
     };

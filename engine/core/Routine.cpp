@@ -9,13 +9,20 @@ namespace vantage {
 namespace {
 bool waitOver(const RoutineWait& w) {
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::Seconds: return Time::time() >= w.until;
-        case RoutineWait::Kind::RealSeconds: return Time::unscaledTime() >= w.until;
-        case RoutineWait::Kind::NextFrame: return Time::frameCount() > w.frame;
-        case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
-        case RoutineWait::Kind::Operation: return !w.operation || w.operation->isDone();
-        case RoutineWait::Kind::Child: return false;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return Time::time() >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return Time::unscaledTime() >= w.until;
+        case RoutineWait::Kind::NextFrame:
+            return Time::frameCount() > w.frame;
+        case RoutineWait::Kind::Until:
+            return !w.predicate || w.predicate();
+        case RoutineWait::Kind::Operation:
+            return !w.operation || w.operation->isDone();
+        case RoutineWait::Kind::Child:
+            return false;
     }
     return true;
 }
@@ -48,14 +55,17 @@ void Routine::begin(Handle root) {
 
 void Routine::destroyTree(Handle root) {
     std::vector<Handle> chain;
-    for (Handle h = root; h; h = h.promise().child) chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    for (Handle h = root; h; h = h.promise().child)
+        chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        it->destroy();
 }
 
 bool Routine::step(Handle root) {
     if (!root || root.done()) return false;
     Handle h = root;
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     if (!waitOver(h.promise().wait)) return true;
     h.promise().wait = {};
     h.resume();

@@ -19,22 +19,50 @@ struct State {
 State gTime;
 }  // namespace
 
-double Time::time() { return gTime.inFixed ? gTime.fixedTime : gTime.time; }
-float Time::deltaTime() { return gTime.inFixed ? gTime.fixedDeltaTime : gTime.deltaTime; }
-float Time::fixedDeltaTime() { return gTime.fixedDeltaTime; }
-double Time::fixedTime() { return gTime.fixedTime; }
-float Time::timeScale() { return gTime.timeScale; }
-double Time::unscaledTime() { return gTime.unscaledTime; }
-float Time::unscaledDeltaTime() { return gTime.unscaledDeltaTime; }
-int64_t Time::frameCount() { return gTime.frameCount; }
-float Time::maximumDeltaTime() { return gTime.maximumDeltaTime; }
-bool Time::inFixedStep() { return gTime.inFixed; }
+double Time::time() {
+    return gTime.inFixed ? gTime.fixedTime : gTime.time;
+}
+float Time::deltaTime() {
+    return gTime.inFixed ? gTime.fixedDeltaTime : gTime.deltaTime;
+}
+float Time::fixedDeltaTime() {
+    return gTime.fixedDeltaTime;
+}
+double Time::fixedTime() {
+    return gTime.fixedTime;
+}
+float Time::timeScale() {
+    return gTime.timeScale;
+}
+double Time::unscaledTime() {
+    return gTime.unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+    return gTime.unscaledDeltaTime;
+}
+int64_t Time::frameCount() {
+    return gTime.frameCount;
+}
+float Time::maximumDeltaTime() {
+    return gTime.maximumDeltaTime;
+}
+bool Time::inFixedStep() {
+    return gTime.inFixed;
+}
 
-void Time::setTimeScale(float scale) { gTime.timeScale = std::max(0.0f, scale); }
-void Time::setFixedDeltaTime(float step) { gTime.fixedDeltaTime = std::max(1e-4f, step); }
-void Time::setMaximumDeltaTime(float cap) { gTime.maximumDeltaTime = std::max(1e-4f, cap); }
+void Time::setTimeScale(float scale) {
+    gTime.timeScale = std::max(0.0f, scale);
+}
+void Time::setFixedDeltaTime(float step) {
+    gTime.fixedDeltaTime = std::max(1e-4f, step);
+}
+void Time::setMaximumDeltaTime(float cap) {
+    gTime.maximumDeltaTime = std::max(1e-4f, cap);
+}
 
-void Time::reset() { gTime = State{}; }
+void Time::reset() {
+    gTime = State{};
+}
 
 void Time::beginFrame(float realDelta) {
     const float unscaled = std::clamp(realDelta, 0.0f, gTime.maximumDeltaTime);
@@ -50,6 +78,8 @@ void Time::beginFixedStep() {
     gTime.inFixed = true;
 }
 
-void Time::endFixedStep() { gTime.inFixed = false; }
+void Time::endFixedStep() {
+    gTime.inFixed = false;
+}
 
 }  // namespace vantage

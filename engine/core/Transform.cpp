@@ -56,7 +56,8 @@ Transform* Transform::find(std::string_view path) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -114,11 +115,14 @@ void Transform::markDirty() {
         stack.pop_back();
         t->dirty_ = true;
         t->version_ = v;
-        for (Transform* c : t->children_) stack.push_back(c);
+        for (Transform* c : t->children_)
+            stack.push_back(c);
     }
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+    return version_;
+}
 
 void Transform::removeChildLink(Transform& child) {
     children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
@@ -153,9 +157,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     localToWorldMatrix();
@@ -164,7 +172,8 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s *= t->localScale_;
     return s;
 }
 
@@ -209,7 +218,9 @@ void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
     setRotation(lookRotation(d, worldUp));
 }
 
-Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+Vec3 Transform::transformPoint(Vec3 p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 p) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));

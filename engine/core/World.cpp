@@ -8,7 +8,9 @@
 
 namespace vantage {
 
-World::~World() { destroyAll(); }
+World::~World() {
+    destroyAll();
+}
 
 GameObject* World::createObject(std::string name, bool staged) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -48,7 +50,9 @@ std::vector<GameObject*> World::findWithTag(std::string_view tag) const {
     return out;
 }
 
-void World::addRoot(GameObject& object) { roots_.push_back(&object); }
+void World::addRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
 
 void World::removeRoot(GameObject& object) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
@@ -67,9 +71,12 @@ void World::setRootIndex(GameObject& object, int index) {
 void World::destroyRecursive(GameObject* object) {
     if (object->destroyed()) return;
     // Disable first so every onDisable runs before any onDestroy of the subtree.
-    for (const auto& c : object->components()) c->runDisable();
-    for (Transform* t : object->transform().children()) destroyRecursive(&t->gameObject());
-    for (const auto& c : object->components()) c->runDestroy();
+    for (const auto& c : object->components())
+        c->runDisable();
+    for (Transform* t : object->transform().children())
+        destroyRecursive(&t->gameObject());
+    for (const auto& c : object->components())
+        c->runDestroy();
     object->markDestroyed();
     dying_.push_back(object);
 }
@@ -108,14 +115,16 @@ size_t World::destroySceneObjects() {
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_)
         if (!r->keepAlive() && !r->staged()) doomed.push_back(r);
-    for (GameObject* r : doomed) destroy(r);
+    for (GameObject* r : doomed)
+        destroy(r);
     flushDestroyed();
     return doomed.size();
 }
 
 void World::destroyAll() {
     const std::vector<GameObject*> all = roots_;
-    for (GameObject* r : all) destroy(r);
+    for (GameObject* r : all)
+        destroy(r);
     flushDestroyed();
     objects_.clear();
 }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace vantage::test {
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal().clear(); }
+    std::vector<std::string> take() {
+        auto j = journal();
+        journal().clear();
+        return j;
+    }
+    Engine engine;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedFrameOrder) {
+    GameObject* g = GameObject::create("A");
+    auto* r = g->addComponent<Recorder>();
+    EXPECT_EQ(take(), (Lines{"r:awake", "r:onEnable"}));
+
+    r->invoke("Fire", 0.0f);
+    engine.addHook(Phase::Animation, [] { journal().push_back("animation"); });
+    engine.addHook(Phase::Render, [] { journal().push_back("render"); });
+    engine.addHook(Phase::FixedStep, [] { journal().push_back("physics"); });
+    // 0.02 s frame = exactly one fixed step.
+    engine.frame(0.02f);
+    EXPECT_EQ(take(), (Lines{"r:start", "r:fixedUpdate", "physics", "r:update", "r:Fire",
+                             "r:lateUpdate", "animation", "render"}));
+    engine.frame(0.01f);  // no fixed step due yet
+    EXPECT_EQ(take(), (Lines{"r:update", "r:lateUpdate", "animation", "render"}));
+}
+
+TEST_F(LifecycleTest, NothingRunsOnAnInactiveObjectAndAwakeRunsOnce) {
+    GameObject* parent = GameObject::create("P");
+    parent->setActive(false);
+    GameObject* child = GameObject::create("C", &parent->transform());
+    auto* r = child->addComponent<Recorder>();
+    r->invoke("Fire", 10.0f);  // pending calls are not hooks
+    engine.runFrames(3);
+    EXPECT_TRUE(take().empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->setActive(true);
+    EXPECT_EQ(take(), (Lines{"r:awake", "r:onEnable"}));
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(take().front(), "r:start");
+
+    parent->setActive(false);
+    EXPECT_EQ(take(), (Lines{"r:onDisable"}));
+    parent->setActive(true);
+    EXPECT_EQ(take(), (Lines{"r:onEnable"}));  // no second awake or start
+    engine.frame(1.0f / 60);
+    for (const auto& line : take())
+        EXPECT_NE(line, "r:start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsAwakeButNoUpdatesAndStartsWhenEnabled) {
+    GameObject* g = GameObject::create("A");
+    g->setActive(false);
+    auto* r = g->addComponent<Recorder>();
+    r->setEnabled(false);
+    g->setActive(true);
+    EXPECT_EQ(take(), (Lines{"r:awake"}));
+    engine.runFrames(2);
+    EXPECT_TRUE(take().empty());
+    r->setEnabled(true);
+    engine.frame(1.0f / 60);
+    const auto lines = take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "r:onEnable");
+    EXPECT_EQ(lines[1], "r:start");
+}
+
+TEST_F(LifecycleTest, DestroyDisablesThenDestroysAndRefsGoAbsentAtOnce) {
+    GameObject* g = GameObject::create("A");
+    GameObject* child = GameObject::create("B", &g->transform());
+    auto* r = g->addComponent<Recorder>();
+    auto* rc = child->addComponent<Recorder>();
+    rc->label = "c";
+    Ref<GameObject> ref(g);
+    Ref<Recorder> compRef(rc);
+    take();
+    engine.world().destroy(g);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(take(), (Lines{"r:onDisable", "c:onDisable", "c:onDestroy", "r:onDestroy"}));
+    (void)r;
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(engine.world().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Recorder {};
+    GameObject* g = GameObject::create("A");
+    g->addComponent<Recorder>();
+    engine.frame(1.0f / 60);
+    take();
+    auto* late = g->addComponent<Recorder>();
+    late->label = "late";
+    engine.frame(1.0f / 60);
+    auto lines = take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "late:start"), 1);
+}
+
+}  // namespace
+}  // namespace vantage::test

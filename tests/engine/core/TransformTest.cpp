@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace vantage {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesRoundTripInZeroTo360) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 90.5f, 0}, {45, 270, 180}, {300, 10, 5}};
+    for (const Vec3& e : cases) {
+        const Quat q = quatFromEuler(e);
+        const Vec3 back = eulerFromQuat(q);
+        const Quat q2 = quatFromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(q, q2)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+    // Yaw 90 turns forward (+Z) to the right (+X); pitch 90 looks down.
+    expectNear(quatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    expectNear(quatFromEuler({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+}
+
+TEST(TransformTest, HierarchyPosesAndReparenting) {
+    Engine engine;
+    GameObject* a = GameObject::create("A");
+    GameObject* b = GameObject::create("B", &a->transform());
+    a->transform().setPosition({10, 0, 0});
+    a->transform().setEulerAngles({0, 90, 0});
+    b->transform().setLocalPosition({0, 0, 2});
+    expectNear(b->transform().position(), {12, 0, 0});
+    expectNear(b->transform().forward(), {1, 0, 0});
+
+    const uint64_t v = b->transform().version();
+    a->transform().translate({0, 1, 0}, Space::World);
+    EXPECT_NE(b->transform().version(), v);  // moves of an ancestor are seen
+    b->transform().setParent(nullptr, true);
+    expectNear(b->transform().position(), {12, 1, 0});
+    EXPECT_EQ(engine.world().find("B"), b);
+    EXPECT_EQ(a->transform().childCount(), 0u);
+
+    b->transform().setParent(&a->transform(), true);
+    EXPECT_EQ(engine.world().find("A/B"), b);
+    a->transform().setParent(&b->transform());  // would be a cycle: refused
+    EXPECT_EQ(a->transform().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace vantage
