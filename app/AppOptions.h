@@ -9,19 +9,19 @@ namespace vantage::app {
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    std::string scene;           // --scene NAME
-    int level = 0;               // --level N (1..15), 0 = not given
-    std::optional<int> rifle;    // --rifle K
-    int frames = -1;             // --frames N; -1 runs until quit
-    uint64_t seed = 0;           // --seed S
+    std::string scene;         // --scene NAME
+    int level = 0;             // --level N (1..15), 0 = not given
+    std::optional<int> rifle;  // --rifle K
+    int frames = -1;           // --frames N; -1 runs until quit
+    uint64_t seed = 0;         // --seed S
     bool seedGiven = false;
-    std::string dataDir;         // --data-dir DIR
-    std::string configUrl;       // --config-url URL
-    std::string inputFile;       // --input FILE
-    std::string screenshot;      // --screenshot FILE
-    std::string report;          // --report json
-    bool fullscreen = false;     // --fullscreen
-    int width = 1280;            // --window WxH
+    std::string dataDir;      // --data-dir DIR
+    std::string configUrl;    // --config-url URL
+    std::string inputFile;    // --input FILE
+    std::string screenshot;   // --screenshot FILE
+    std::string report;       // --report json
+    bool fullscreen = false;  // --fullscreen
+    int width = 1280;         // --window WxH
     int height = 720;
     bool help = false;
 };

@@ -1,7 +1,21 @@
-#include "engine/core/Engine.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    vantage::Engine engine;
-    engine.runFrames(1);
-    return 0;
+#include "app/AppOptions.h"
+#include "app/Session.h"
+
+int main(int argc, char** argv) {
+    using namespace vantage::app;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vantage: %s\n\n%s", parsed.error.c_str(), usageText().c_str());
+        return 64;
+    }
+    if (parsed.options.help) {
+        std::printf("%s", usageText().c_str());
+        return 0;
+    }
+    return parsed.options.headless ? runHeadless(parsed.options) : runWindowed(parsed.options);
 }

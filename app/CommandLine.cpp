@@ -1,0 +1,104 @@
+#include <charconv>
+#include <sstream>
+
+#include "app/AppOptions.h"
+
+namespace vantage::app {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Vantage: a sniper game.\n"
+           "\n"
+           "usage: vantage [options]\n"
+           "  --headless            run without a window (needs --frames to end)\n"
+           "  --scene NAME          start in this scene (default: Boot)\n"
+           "  --level N             start level N (1-15) straight away\n"
+           "  --rifle K             with --level: use rifle K\n"
+           "  --frames N            run N frames at a fixed 1/60 s, then exit\n"
+           "  --seed S              seed of the random generator\n"
+           "  --data-dir DIR        where preferences and logs live\n"
+           "                        (default $XDG_DATA_HOME/vantage or ~/.local/share/vantage)\n"
+           "  --config-url URL      base address of the remote configuration\n"
+           "  --input FILE          replay a scripted input timeline (JSON)\n"
+           "  --screenshot FILE     write a PNG of the last frame (with --frames)\n"
+           "  --report json         print one JSON line describing the run on exit\n"
+           "  --fullscreen          start in full screen\n"
+           "  --window WxH          window size (default 1280x720)\n"
+           "  --help                show this text\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    AppOptions& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--level") {
+            if (!value(v) || !parseNumber(v, o.level) || o.level < 1 || o.level > 15)
+                return fail("--level needs a level number from 1 to 15");
+        } else if (a == "--rifle") {
+            int k = 0;
+            if (!value(v) || !parseNumber(v, k) || k < 0)
+                return fail("--rifle needs a rifle index (0 or more)");
+            o.rifle = k;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0)
+                return fail("--frames needs a frame count (0 or more)");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number");
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--config-url") {
+            if (!value(o.configUrl) || o.configUrl.empty())
+                return fail("--config-url needs an address");
+        } else if (a == "--input") {
+            if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty())
+                return fail("--screenshot needs a file");
+        } else if (a == "--report") {
+            if (!value(o.report) || o.report != "json") return fail("--report takes 'json'");
+        } else if (a == "--window") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
+                o.width > 16384 || o.height > 16384)
+                return fail("--window needs a size like 1280x720");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.rifle && o.level == 0) return fail("--rifle needs --level");
+    if (!o.scene.empty() && o.level != 0) return fail("--scene and --level cannot be combined");
+    if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs the window build");
+    return result;
+}
+
+}  // namespace vantage::app

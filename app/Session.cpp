@@ -1,0 +1,72 @@
+#include "app/Session.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/SceneManager.h"
+#include "engine/platform/Application.h"
+
+namespace vantage::app {
+
+Session::Session(AppOptions options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    engine_.reset();
+    Log::closeFile();
+}
+
+bool Session::start(std::string& error) {
+    Application::setHeadless(options_.headless);
+    Application::resetQuit();
+    engine_ = std::make_unique<Engine>();
+    const uint64_t seed =
+        options_.seedGiven ? options_.seed
+                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::seed(seed);
+
+    auto& scenes = SceneManager::get();
+    if (scenes.sceneCount() == 0) {
+        error = "the scene build list is missing or empty (assets/scenes/build.json)";
+        return false;
+    }
+    std::string scene = options_.scene.empty() ? scenes.sceneName(0) : options_.scene;
+    if (options_.level > 0) scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
+    error = scenes.loadScene(scene);
+    return error.empty();
+}
+
+void Session::frame(float delta) {
+    engine_->frame(delta);
+    ++framesRun_;
+}
+
+bool Session::finished() const {
+    if (Application::quitRequested()) return true;
+    return options_.frames >= 0 && framesRun_ >= options_.frames;
+}
+
+std::string Session::reportJson() const {
+    nlohmann::json j;
+    j["scene"] = SceneManager::get().activeSceneName();
+    j["frames"] = framesRun_;
+    return j.dump();
+}
+
+int runHeadless(const AppOptions& options) {
+    Session session(options);
+    std::string error;
+    if (!session.start(error)) {
+        Log::error("cannot start: ", error);
+        std::fprintf(stderr, "vantage: %s\n", error.c_str());
+        return 1;
+    }
+    constexpr float kStep = 1.0f / 60.0f;
+    while (!session.finished())
+        session.frame(kStep);
+    if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
+    return 0;
+}
+
+}  // namespace vantage::app

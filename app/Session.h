@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/core/Engine.h"
+
+namespace vantage::app {
+
+// One run of the game, shared by the headless and the windowed loops:
+// services, data folder, seed, the first scene, the frame budget, the report.
+class Session {
+public:
+    explicit Session(AppOptions options);
+    ~Session();
+
+    // Sets up services and loads the first scene; false with `error` set when
+    // the game cannot start.
+    bool start(std::string& error);
+    void frame(float delta);
+    // The frame budget is used up or the game asked to quit.
+    bool finished() const;
+    int framesRun() const { return framesRun_; }
+    std::string reportJson() const;
+
+    Engine& engine() { return *engine_; }
+    const AppOptions& options() const { return options_; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Engine> engine_;
+    int framesRun_ = 0;
+};
+
+int runHeadless(const AppOptions& options);
+// The window build (SDL2 + OpenGL).
+int runWindowed(const AppOptions& options);
+
+}  // namespace vantage::app
