@@ -1,0 +1,14 @@
+#include "engine/platform/MemoryPreferenceStore.h"
+
+namespace vantage {
+
+const PreferenceStore::Value* MemoryPreferenceStore::find(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void MemoryPreferenceStore::write(const std::string& key, Value value) {
+    values_.insert_or_assign(key, std::move(value));
+}
+
+}  // namespace vantage

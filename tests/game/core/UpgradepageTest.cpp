@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/Prefs.h"
+#include "game/core/Upgradepage.h"
+
+namespace vantage::game {
+namespace {
+
+class UpgradepageTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine.services().provide<PreferenceStore>(store); }
+    Engine engine;
+    std::shared_ptr<MemoryPreferenceStore> store = std::make_shared<MemoryPreferenceStore>();
+};
+
+TEST_F(UpgradepageTest, FirstRunDefaultsAreWrittenOnceAndNeverOverwritten) {
+    EXPECT_EQ(Upgradepage::Gunindexvalue, 0);
+    Upgradepage::Initializedata();
+    EXPECT_EQ(store->getString("Gunsunlockedquillfen"), "10000000000000000000000");
+    EXPECT_EQ(store->getInt("Totalcashquillfen", -1), 0);
+    EXPECT_EQ(store->getInt("Totalmissionsunlockedquillfen"), 1);
+    EXPECT_EQ(store->getInt("Sensitivityvaluequillfen"), 5);
+
+    Upgradepage::Addcash(70);
+    Upgradepage::Unlockbikenow(2);
+    store->setInt("Totalmissionsunlockedquillfen", 9);
+    store->setInt("Sensitivityvaluequillfen", 0);
+    Upgradepage::Initializedata();
+    EXPECT_EQ(Upgradepage::CheckCash(), 70);
+    EXPECT_EQ(store->getString("Gunsunlockedquillfen"), "10100000000000000000000");
+    EXPECT_EQ(store->getInt("Totalmissionsunlockedquillfen"), 9);
+    EXPECT_EQ(store->getInt("Sensitivityvaluequillfen"), 0);
+}
+
+TEST_F(UpgradepageTest, UnlockSetsOneCharacterAndRejectsIndicesOutsideTheText) {
+    Upgradepage::Initializedata();
+    Upgradepage::Unlockbikenow(4);
+    EXPECT_EQ(store->getString(Upgradepage::Gunsunlocked), "10001000000000000000000");
+
+    Log::setCapture(true);
+    for (const int bad : {-1, 23, INT_MAX})
+        Upgradepage::Unlockbikenow(bad);
+    const std::string log = Log::takeCaptured();
+    Log::setCapture(false);
+    EXPECT_EQ(store->getString(Upgradepage::Gunsunlocked), "10001000000000000000000");
+    EXPECT_NE(log.find("[error] Unlockbikenow: weapon 23"), std::string::npos) << log;
+}
+
+TEST_F(UpgradepageTest, BalanceAddsDeductsAndSaturatesInsteadOfWrapping) {
+    struct Case {
+        int start;
+        bool add;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, true, 250, 250},
+        {250, false, 100, 150},
+        {10, false, 30, -20},  // callers check before buying
+        {INT_MAX - 5, true, 10, INT_MAX},
+        {INT_MAX, true, INT_MAX, INT_MAX},
+        {INT_MIN + 5, false, 10, INT_MIN},
+        {INT_MIN, true, INT_MIN, INT_MIN},
+        {-1, false, INT_MIN, INT_MAX},
+        {INT_MAX, false, -1, INT_MAX},
+    };
+    Upgradepage::Addcash(250);
+    Upgradepage::Deductcash(100);
+    EXPECT_EQ(Upgradepage::CheckCash(), 150);
+    for (const auto& c : cases) {
+        store->setInt(Upgradepage::Totalcash, c.start);
+        c.add ? Upgradepage::Addcash(c.amount) : Upgradepage::Deductcash(c.amount);
+        EXPECT_EQ(Upgradepage::CheckCash(), c.expected)
+            << c.start << (c.add ? " + " : " - ") << c.amount;
+    }
+}
+
+TEST_F(UpgradepageTest, MissingKeysReadAsTheirDefaults) {
+    EXPECT_EQ(Upgradepage::CheckCash(), 0);
+    EXPECT_EQ(Prefs::getString("IsRated", "false"), "false");
+    EXPECT_EQ(Prefs::getInt("CurrentUpgradeIndex", -1), -1);
+    EXPECT_EQ(Prefs::getInt("LastShownMGIndex", -1), -1);
+    EXPECT_FALSE(Prefs::hasKey("Version"));
+}
+
+}  // namespace
+}  // namespace vantage::game
