@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +23,8 @@ namespace fs = std::filesystem;
 using Values = std::unordered_map<std::string, PreferenceStore::Value>;
 
 constexpr int kBusyTimeoutMs = 50;
+// Log size (pages) at which it is copied back into the file.
+constexpr int kCheckpointPages = 256;
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
 const char* const kSideFiles[] = {"-wal", "-shm"};
@@ -239,6 +244,74 @@ std::shared_ptr<PreferenceStore> memoryFallback(const fs::path& path, const std:
 
 }  // namespace
 
+// Copies the log back into the file on its own thread and connection: the
+// copy syncs to disk, which can take many milliseconds and must not happen
+// inside a frame. Writers never wait for it.
+class SqlitePreferenceStore::Checkpointer {
+public:
+    static std::unique_ptr<Checkpointer> start(const fs::path& path) {
+        sqlite3* db = nullptr;
+        if (sqlite3_threadsafe() == 0 ||
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            Log::error("preferences: no background log copy (",
+                       db ? sqlite3_errmsg(db) : "single-threaded SQLite",
+                       "); writes may now and then wait for the disk");
+            sqlite3_close(db);
+            return nullptr;
+        }
+        return std::unique_ptr<Checkpointer>(new Checkpointer(db));
+    }
+
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+
+    // Installed on the writing connection; runs after each commit.
+    static int afterCommit(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) static_cast<Checkpointer*>(self)->request();
+        return SQLITE_OK;
+    }
+
+private:
+    explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { run(); }) {}
+
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            due_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stop_; });
+            if (stop_) return;
+            due_ = false;
+            lock.unlock();
+            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                     nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                Log::error("preferences: copying the log back failed: ", sqlite3_errmsg(db_));
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 std::shared_ptr<PreferenceStore> SqlitePreferenceStore::open(const fs::path& path) {
     if (path.empty()) return memoryFallback(path, "no file name");
     Opened o;
@@ -257,9 +330,18 @@ std::shared_ptr<PreferenceStore> SqlitePreferenceStore::open(const fs::path& pat
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, sqlite3* db, sqlite3_stmt* upsert,
                                              Values values)
-    : path_(std::move(path)), db_(db), upsert_(upsert), values_(std::move(values)) {}
+    : path_(std::move(path)),
+      db_(db),
+      upsert_(upsert),
+      values_(std::move(values)),
+      checkpointer_(Checkpointer::start(path_)) {
+    // Replaces SQLite's own copy, which would run inside the write.
+    if (checkpointer_) sqlite3_wal_hook(db_, &Checkpointer::afterCommit, checkpointer_.get());
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
 }

@@ -14,7 +14,8 @@ namespace vantage {
 // Preferences in an SQLite file. Reads come from memory; each write is its own
 // committed transaction in the write-ahead log when the call returns, so it
 // survives the game being killed (not a power cut: the log is not synced per
-// write, which keeps a write to a few microseconds).
+// write, which keeps a write to tens of microseconds; copying the log back
+// into the file, which does sync, happens on a background thread).
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     // Never null. A file that is not ours or not sound is renamed aside
@@ -42,6 +43,8 @@ private:
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     std::unordered_map<std::string, Value> values_;
+    class Checkpointer;
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace vantage

@@ -109,7 +109,7 @@ TEST_F(SqlitePreferenceStoreTest, WritesSurviveTheProcessBeingKilledMidBurst) {
     close(fds[1]);
     std::vector<int> reported;
     int i = 0;
-    while (reported.size() < 2000 && read(fds[0], &i, sizeof i) == sizeof i)
+    while (reported.size() < 3000 && read(fds[0], &i, sizeof i) == sizeof i)
         reported.push_back(i);
     kill(child, SIGKILL);
     int status = 0;
@@ -118,7 +118,7 @@ TEST_F(SqlitePreferenceStoreTest, WritesSurviveTheProcessBeingKilledMidBurst) {
         reported.push_back(i);
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished before it was killed";
-    ASSERT_GE(reported.size(), 2000u);
+    ASSERT_GE(reported.size(), 3000u);
 
     EXPECT_EQ(firstRow(file, "PRAGMA integrity_check"), "ok");
     const auto store = open();
