@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 
 namespace vantage::app {
 
@@ -21,6 +23,12 @@ bool Session::start(std::string& error) {
     Application::setHeadless(options_.headless);
     Application::resetQuit();
     engine_ = std::make_unique<Engine>();
+    const DataDir dir = DataDir::resolve(options_.dataDir);
+    if (dir.usable() && !Log::openFile(dir.logFile().string()))
+        Log::error("cannot write the log file ", dir.logFile().string());
+    // An unusable folder still gives a store: progress then lives in memory only.
+    engine_->services().provide<PreferenceStore>(
+        SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
     const uint64_t seed =
         options_.seedGiven ? options_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
