@@ -49,14 +49,37 @@ public:
                 t[i] = std::sin(kTwoPi * float(i) / kSize);
             return t;
         }();
-        const float p = (phase - std::floor(phase)) * kSize;
-        const size_t i = size_t(p);
+        // Truncation instead of floor(): a libm call per sample would dominate.
+        float frac = phase - float(int64_t(phase));
+        if (frac < 0) frac += 1.0f;
+        const float p = frac * kSize;
+        const size_t i = std::min(size_t(p), kSize - 1);
         const float f = p - float(i);
         return table[i] + (table[i + 1] - table[i]) * f;
     }
 
 private:
     static constexpr size_t kSize = 2048;
+};
+
+// Sine by recurrence: one multiply-add per sample, for long tones.
+class Osc {
+public:
+    explicit Osc(float hz) {
+        const float w = kTwoPi * hz / kRate;
+        k_ = 2.0f * std::cos(w);
+        y1_ = -std::sin(w);
+        y2_ = -std::sin(2.0f * w);
+    }
+    float next() {
+        const float y = k_ * y1_ - y2_;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    float k_, y1_, y2_;
 };
 
 struct OnePole {
@@ -94,8 +117,8 @@ float noteHz(int midi) {
 
 // Adds `fn(t, i)` for `length` seconds from `start`; wraps around the end when
 // `wrap` is set, so loops have no seam.
-void addAt(Buffer& b, float start, float length, bool wrap,
-           const std::function<float(float t)>& fn) {
+template <typename F>
+void addAt(Buffer& b, float start, float length, bool wrap, F&& fn) {
     const size_t s = frames(start);
     const size_t n = frames(length);
     for (size_t i = 0; i < n; ++i) {
@@ -112,6 +135,21 @@ float decay(float t, float tau) {
     return std::exp(-t / tau);
 }
 
+// Exponential decay stepped once per sample: exp() per sample is too slow.
+class Decay {
+public:
+    explicit Decay(float tau, float start = 1.0f)
+        : k_(std::exp(-1.0f / (tau * kRate))), v_(start) {}
+    float next() {
+        const float v = v_;
+        v_ *= k_;
+        return v;
+    }
+
+private:
+    float k_, v_;
+};
+
 float attack(float t, float time) {
     return t < time ? t / time : 1.0f;
 }
@@ -119,31 +157,34 @@ float attack(float t, float time) {
 // Resonant metal ring: a few inharmonic partials with quick decay.
 void addMetal(Buffer& b, float start, float amp, float baseHz, float tau) {
     static constexpr std::array ratios{1.0f, 1.47f, 2.09f, 2.56f};
-    addAt(b, start, tau * 5, false, [=](float t) {
+    Decay env(tau, amp);
+    addAt(b, start, tau * 5, false, [&](float t) {
         float s = 0;
         for (size_t k = 0; k < ratios.size(); ++k)
             s += Sine::at(baseHz * ratios[k] * t) / float(k + 1);
-        return amp * s * decay(t, tau);
+        return s * env.next();
     });
 }
 
 void addTick(Buffer& b, float start, float amp, float tau, uint32_t seed) {
     Noise n(seed);
     OnePole hp(1500);
-    addAt(b, start, tau * 6, false,
-          [&](float t) { return amp * hp.high(n.next()) * decay(t, tau); });
+    Decay env(tau, amp);
+    addAt(b, start, tau * 6, false, [&](float) { return hp.high(n.next()) * env.next(); });
 }
 
 void addNoise(Buffer& b, float start, float length, float amp, float cutoff, float attackTime,
               float tau, uint32_t seed) {
     Noise n(seed);
     OnePole lp(cutoff);
+    Decay env(tau, amp);
     addAt(b, start, length, false,
-          [&](float t) { return amp * lp.low(n.next()) * attack(t, attackTime) * decay(t, tau); });
+          [&](float t) { return lp.low(n.next()) * attack(t, attackTime) * env.next(); });
 }
 
+template <typename F>
 void addBandNoise(Buffer& b, float start, float length, float amp, float centre, float q,
-                  uint32_t seed, const std::function<float(float)>& env) {
+                  uint32_t seed, F&& env) {
     Noise n(seed);
     BandPass bp(centre, q);
     addAt(b, start, length, false, [&](float t) { return amp * bp.run(n.next()) * env(t); });
@@ -152,27 +193,38 @@ void addBandNoise(Buffer& b, float start, float length, float amp, float centre,
 // Sine whose pitch glides exponentially from `from` to `to`.
 void addSweep(Buffer& b, float start, float length, float amp, float from, float to, float tau) {
     float phase = 0;
+    float hz = from;
+    const float glide = std::pow(to / from, 1.0f / (length * kRate));
+    Decay env(tau, amp);
     addAt(b, start, length, false, [&](float t) {
-        const float hz = from * std::pow(to / from, std::min(1.0f, t / length));
         phase += hz / kRate;
-        return amp * Sine::at(phase) * attack(t, 0.002f) * decay(t, tau);
+        hz *= glide;
+        return Sine::at(phase) * attack(t, 0.002f) * env.next();
     });
 }
 
 // Plucked tone with a few harmonics, for arpeggios and bass.
 void addPluck(Buffer& b, float start, float hz, float amp, float tau, bool wrap) {
-    addAt(b, start, tau * 4.5f, wrap, [=](float t) {
-        const float s =
-            Sine::at(hz * t) + 0.35f * Sine::at(2 * hz * t) + 0.12f * Sine::at(3 * hz * t);
-        return amp * s * attack(t, 0.004f) * decay(t, tau);
+    Decay env(tau, amp);
+    Osc h1(hz), h2(2 * hz), h3(3 * hz);
+    addAt(b, start, tau * 4.5f, wrap, [&](float t) {
+        const float s = h1.next() + 0.35f * h2.next() + 0.12f * h3.next();
+        return s * attack(t, 0.004f) * env.next();
     });
 }
 
-// Soft sustained tone that swells in and out over `length`.
-void addPad(Buffer& b, float start, float length, float hz, float amp, bool wrap) {
-    addAt(b, start, length, wrap, [=](float t) {
-        const float window = Sine::at(0.5f * t / length);  // half sine: 0 -> 1 -> 0
-        return amp * window * (Sine::at(hz * t) + 0.6f * Sine::at(hz * 1.004f * t));
+// Soft sustained chord that swells in and out over `length`.
+void addPad(Buffer& b, float start, float length, const std::vector<int>& notes, float amp,
+            bool wrap) {
+    Osc window(0.5f / length);  // half sine: 0 -> 1 -> 0
+    std::vector<std::pair<Osc, Osc>> voices;
+    for (int m : notes)  // each note twice, slightly detuned, for width
+        voices.emplace_back(Osc(noteHz(m)), Osc(noteHz(m) * 1.004f));
+    addAt(b, start, length, wrap, [&](float) {
+        float s = 0;
+        for (auto& [a, d] : voices)
+            s += a.next() + 0.6f * d.next();
+        return amp * window.next() * s;
     });
 }
 
@@ -283,7 +335,8 @@ Buffer shellDrop() {
 Buffer footstep() {
     Buffer b(frames(0.22f), 0.0f);
     addNoise(b, 0, 0.22f, 1.0f, 300, 0.005f, 0.04f, 51);
-    addBandNoise(b, 0.01f, 0.1f, 0.3f, 3000, 1.0f, 52, [](float t) { return decay(t, 0.015f); });
+    Decay env(0.015f);
+    addBandNoise(b, 0.01f, 0.1f, 0.3f, 3000, 1.0f, 52, [&](float) { return env.next(); });
     finish(b, 0.7f);
     return b;
 }
@@ -300,11 +353,12 @@ Buffer hurt() {
     Buffer b(frames(0.45f), 0.0f);
     float phase = 0;
     OnePole lp(900);
+    Decay env(0.15f);
     addAt(b, 0, 0.45f, false, [&](float t) {
         const float hz = 200 - 60 * (t / 0.45f) + 6 * Sine::at(7 * t);
         phase += hz / kRate;
         const float saw = 2 * (phase - std::floor(phase)) - 1;
-        return lp.low(saw) * attack(t, 0.02f) * decay(t, 0.15f);
+        return lp.low(saw) * attack(t, 0.02f) * env.next();
     });
     addNoise(b, 0, 0.3f, 0.3f, 2000, 0.01f, 0.08f, 71);
     finish(b, 0.8f);
@@ -338,12 +392,13 @@ Buffer zoom(float from, float to) {
 Buffer explosion() {
     Buffer b(frames(3.0f), 0.0f);
     Noise n(91);
-    float cutoff = 3000;
     float y = 0;
+    Decay sweep(0.4f), env(0.6f, 1.5f);
     addAt(b, 0, 3.0f, false, [&](float t) {
-        cutoff = 300 + 2700 * decay(t, 0.4f);
-        y += (1.0f - std::exp(-kTwoPi * cutoff / kRate)) * (n.next() - y);
-        return 1.5f * y * attack(t, 0.005f) * decay(t, 0.6f);
+        // Cutoff falls from 3 kHz to 300 Hz; one-pole coefficient by its small-angle form.
+        const float cutoff = 300 + 2700 * sweep.next();
+        y += std::min(1.0f, kTwoPi * cutoff / kRate) * (n.next() - y);
+        return y * attack(t, 0.005f) * env.next();
     });
     addSweep(b, 0, 2.0f, 1.0f, 60, 28, 0.4f);
     Noise crackle(92);
@@ -413,13 +468,14 @@ Buffer ambience() {
 
 Buffer uiClick() {
     Buffer b(frames(0.07f), 0.0f);
-    addAt(b, 0, 0.07f, false, [](float t) { return Sine::at(1800 * t) * decay(t, 0.008f); });
+    Decay env(0.008f);
+    addAt(b, 0, 0.07f, false, [&](float t) { return Sine::at(1800 * t) * env.next(); });
     addTick(b, 0, 0.3f, 0.0015f, 121);
     finish(b, 0.6f);
     return b;
 }
 
-Buffer jingle(std::initializer_list<int> notes, std::initializer_list<int> chord, float gap,
+Buffer jingle(std::initializer_list<int> notes, const std::vector<int>& chord, float gap,
               float tau) {
     Buffer b(frames(2.2f), 0.0f);
     float at = 0;
@@ -427,8 +483,7 @@ Buffer jingle(std::initializer_list<int> notes, std::initializer_list<int> chord
         addPluck(b, at, noteHz(m), 0.5f, tau, false);
         at += gap;
     }
-    for (int m : chord)
-        addPad(b, at, 2.2f - at, noteHz(m), 0.18f, false);
+    addPad(b, at, 2.2f - at, chord, 0.18f, false);
     finish(b, 0.75f);
     return b;
 }
@@ -447,8 +502,7 @@ Buffer musicLoop(const std::array<std::array<int, 3>, 4>& chords, int arpPerBeat
     Buffer b(frames(4 * bar), 0.0f);
     for (size_t c = 0; c < chords.size(); ++c) {
         const float start = float(c) * bar;
-        for (int m : chords[c])
-            addPad(b, start, bar, noteHz(m), 0.07f, true);
+        addPad(b, start, bar, {chords[c].begin(), chords[c].end()}, 0.07f, true);
         const int steps = 4 * arpPerBeat;
         for (int s = 0; s < steps; ++s) {
             static constexpr std::array pattern{0, 1, 2, 1};
