@@ -148,7 +148,7 @@ void Tweens::update() {
         if (!g->activeInHierarchy()) continue;
         const float dt =
             tweens_[i].params.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-        if (!step(tweens_[i], *g, dt)) tweens_[i].dead = true;
+        if (!step(i, *g, dt)) tweens_[i].dead = true;
     }
     updating_ = false;
     sweep();
@@ -178,20 +178,20 @@ void Tweens::begin(Tween& t, GameObject& g) {
     }
 }
 
-bool Tweens::step(Tween& t, GameObject& g, float dt) {
+bool Tweens::step(size_t index, GameObject& g, float dt) {
+    Tween& t = tweens_[index];
     t.elapsed += dt;
     const double running = t.elapsed - t.params.delay;
     if (running < 0) return true;
     if (!t.begun) begin(t, g);
     const float progress = loopProgress(t.params.loopType, running, t.params.time);
-    // The index may move if a callback adds tweens; keep a copy of the id.
-    const TweenId id = t.id;
     apply(t, g, ease(t.params.easeType, progress));
-    auto it =
-        std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& x) { return x.id == id; });
-    if (it == tweens_.end() || it->dead) return false;
-    if (it->params.loopType != LoopType::None || running < it->params.time) return true;
-    complete(*it, g);
+    // A callback may have added tweens (moving the storage, not the indices) or
+    // stopped this one.
+    Tween& after = tweens_[index];
+    if (after.dead) return false;
+    if (after.params.loopType != LoopType::None || running < after.params.time) return true;
+    complete(after, g);
     return false;
 }
 

@@ -64,7 +64,7 @@ private:
 
     TweenId add(Kind kind, GameObject& target, const TweenParams& p, bool resolveAtStart);
     void begin(Tween& t, GameObject& g);
-    bool step(Tween& t, GameObject& g, float dt);  // false when finished
+    bool step(size_t index, GameObject& g, float dt);  // false when finished
     void apply(Tween& t, GameObject& g, float eased);
     void complete(Tween& t, GameObject& g);
     void sweep();

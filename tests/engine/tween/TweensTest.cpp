@@ -28,13 +28,13 @@ struct EaseCase {
 
 TEST(EaseTest, CurvesHitTheirKnownValues) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.0f, 0.0f},         {Ease::Linear, 0.25f, 0.25f},
-        {Ease::Linear, 1.0f, 1.0f},         {Ease::Spring, 0.0f, 0.0f},
-        {Ease::Spring, 0.25f, 0.66334f},    {Ease::Spring, 0.5f, 1.05102f},
-        {Ease::Spring, 0.75f, 0.98635f},    {Ease::Spring, 1.0f, 1.0f},
-        {Ease::EaseOutBack, 0.0f, 0.0f},    {Ease::EaseOutBack, 0.5f, 1.08770f},
-        {Ease::EaseOutBack, 1.0f, 1.0f},    {Ease::EaseInOutSine, 0.25f, 0.14645f},
-        {Ease::EaseInOutSine, 0.5f, 0.5f},  {Ease::EaseOutQuad, 0.25f, 0.4375f},
+        {Ease::Linear, 0.0f, 0.0f},          {Ease::Linear, 0.25f, 0.25f},
+        {Ease::Linear, 1.0f, 1.0f},          {Ease::Spring, 0.0f, 0.0f},
+        {Ease::Spring, 0.25f, 0.66334f},     {Ease::Spring, 0.5f, 1.05102f},
+        {Ease::Spring, 0.75f, 0.98635f},     {Ease::Spring, 1.0f, 1.0f},
+        {Ease::EaseOutBack, 0.0f, 0.0f},     {Ease::EaseOutBack, 0.5f, 1.08770f},
+        {Ease::EaseOutBack, 1.0f, 1.0f},     {Ease::EaseInOutSine, 0.25f, 0.14645f},
+        {Ease::EaseInOutSine, 0.5f, 0.5f},   {Ease::EaseOutQuad, 0.25f, 0.4375f},
         {Ease::EaseOutQuad, 0.75f, 0.9375f}, {Ease::Linear, 1.5f, 1.0f},  // clamped
     };
     for (const auto& c : cases)
