@@ -3,6 +3,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SynthSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneManager.h"
@@ -33,6 +35,10 @@ bool Session::start(std::string& error) {
         options_.seedGiven ? options_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::seed(seed);
+
+    // Headless runs keep the same sound timing without a device.
+    Audio::init(options_.headless ? AudioBackend::Silent : AudioBackend::Device);
+    SynthSounds::registerAll();
 
     auto& scenes = SceneManager::get();
     if (scenes.sceneCount() == 0) {
