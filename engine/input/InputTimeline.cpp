@@ -14,16 +14,16 @@ struct TypeName {
     T type;
 };
 constexpr std::array<TypeName, 11> kTypes = {{{"touchDown", T::TouchDown},
-                                               {"touchMove", T::TouchMove},
-                                               {"touchUp", T::TouchUp},
-                                               {"drag", T::Drag},
-                                               {"key", T::KeyTap},
-                                               {"click", T::Click},
-                                               {"mouseDown", T::MouseDown},
-                                               {"mouseUp", T::MouseUp},
-                                               {"mouseMove", T::MouseMove},
-                                               {"focusLost", T::FocusLost},
-                                               {"resize", T::Resize}}};
+                                              {"touchMove", T::TouchMove},
+                                              {"touchUp", T::TouchUp},
+                                              {"drag", T::Drag},
+                                              {"key", T::KeyTap},
+                                              {"click", T::Click},
+                                              {"mouseDown", T::MouseDown},
+                                              {"mouseUp", T::MouseUp},
+                                              {"mouseMove", T::MouseMove},
+                                              {"focusLost", T::FocusLost},
+                                              {"resize", T::Resize}}};
 
 class Reader {
 public:
@@ -81,9 +81,9 @@ void readKey(Event& e, const Json& obj, const Reader& r, const std::string& at) 
 
 Event readEvent(const Json& obj, const Reader& r, const std::string& at) {
     if (!obj.is_object()) r.fail(at, "expected an event object");
-    static const std::set<std::string> known = {
-        "frame", "time",   "type",   "finger", "position", "from", "to",
-        "duration", "frames", "key", "action", "path",     "button", "size"};
+    static const std::set<std::string> known = {"frame",  "time", "type",     "finger", "position",
+                                                "from",   "to",   "duration", "frames", "key",
+                                                "action", "path", "button",   "size"};
     for (const auto& [k, v] : obj.items())
         if (!known.count(k)) r.fail(at + "/" + k, "unknown field '" + k + "'");
     Event e;

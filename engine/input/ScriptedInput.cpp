@@ -69,7 +69,8 @@ ScriptedInput& ScriptedInput::play(InputTimeline timeline) {
 ScriptedInput::ScriptedInput() : engine_(Engine::current()) {
     engine_.services().getOrCreate<Input>();
     // Before the input step, so that what is posted counts this very frame.
-    hook_ = engine_.addHook(Phase::Input, [this] { update(); }, -10);
+    hook_ = engine_.addHook(
+        Phase::Input, [this] { update(); }, -10);
 }
 
 ScriptedInput::~ScriptedInput() {
@@ -77,9 +78,8 @@ ScriptedInput::~ScriptedInput() {
 }
 
 bool ScriptedInput::finished() const {
-    return !timeline_ ||
-           (std::all_of(fired_.begin(), fired_.end(), [](bool f) { return f; }) &&
-            drags_.empty() && releases_.empty());
+    return !timeline_ || (std::all_of(fired_.begin(), fired_.end(), [](bool f) { return f; }) &&
+                          drags_.empty() && releases_.empty());
 }
 
 int64_t ScriptedInput::device(int finger) const {

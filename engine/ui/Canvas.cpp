@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
@@ -104,8 +105,7 @@ void Canvas::updateLayout() {
         if (t.localScale() != Vec3(s, s, 1)) t.setLocalScale(Vec3(s, s, 1));
         own = rect->rect();
     }
-    for (Graphic* g : gameObject().getComponents<Graphic>())
-        graphics_.emplace_back(g);
+    place(gameObject(), own);
     layoutChildren(transform(), own);
 }
 
@@ -117,10 +117,28 @@ void Canvas::layoutChildren(const Transform& parent, const Rect& parentRect) {
             r->applyLayout(parentRect);
             childRect = r->rect();
         }
-        for (Graphic* graphic : g.getComponents<Graphic>())
-            graphics_.emplace_back(graphic);
+        place(g, childRect);
         layoutChildren(*child, childRect);
     }
+}
+
+void Canvas::place(GameObject& object, const Rect& rect) {
+    const auto list = object.getComponents<Graphic>();
+    if (list.empty()) return;
+    const Transform& t = object.transform();
+    const Mat4& m = t.localToWorldMatrix();
+    const Mat4 toLocal = glm::inverse(m);
+    const Vec3 normal(m[2]);
+    const bool flat = std::abs(normal.x) < 1e-6f && std::abs(normal.y) < 1e-6f && normal.z != 0;
+    for (Graphic* g : list)
+        graphics_.push_back({Ref<Graphic>(g), rect, toLocal, t.version(), flat});
+}
+
+bool Canvas::hits(const Placed& p, Vec2 screen) {
+    const Graphic* g = p.graphic.get();
+    if (!g) return false;
+    if (!p.flat || g->transform().version() != p.version) return g->hitTest(screen);
+    return p.rect.contains(Vec2(p.toLocal * Vec4(screen, 0, 1)));
 }
 
 VANTAGE_REGISTER(Canvas, [](auto& t) { t.field("sortingOrder", &Canvas::sortingOrder); })

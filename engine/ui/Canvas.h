@@ -34,8 +34,19 @@ public:
 
     // Recomputes every element's placement and the drawing order.
     void updateLayout();
+    // A graphic as placed by the last layout, kept so that ray casts need no
+    // walk up the hierarchy; a Transform moved since then is noticed by its version.
+    struct Placed {
+        Ref<Graphic> graphic;
+        Rect rect;     // in the element's own space
+        Mat4 toLocal;  // screen (world) to the element's space
+        uint64_t version = 0;
+        bool flat = false;  // facing the screen: a 2-D test is enough
+    };
     // Graphics in drawing order (back to front) as of the last layout, inactive ones included.
-    const std::vector<Ref<Graphic>>& graphics() const { return graphics_; }
+    const std::vector<Placed>& graphics() const { return graphics_; }
+    // Whether a screen point hits a placed graphic.
+    static bool hits(const Placed& placed, Vec2 screen);
     // Root canvases that are active and enabled, back to front.
     static std::vector<Canvas*> activeCanvases();
     static void updateAll();
@@ -44,9 +55,10 @@ public:
 
 private:
     void layoutChildren(const Transform& parent, const Rect& parentRect);
+    void place(GameObject& object, const Rect& rect);
     int rootOrder() const;
 
-    std::vector<Ref<Graphic>> graphics_;
+    std::vector<Placed> graphics_;
 };
 
 }  // namespace vantage

@@ -26,8 +26,8 @@ UiDrawList UiDrawList::build(Canvas& canvas) {
     list.canvas = &canvas;
     list.sortingOrder = canvas.sortingOrder;
     list.scaleFactor = canvas.scaleFactor();
-    for (const auto& ref : canvas.graphics())
-        if (const Graphic* g = ref.get(); g && g->isActiveAndEnabled()) g->draw(list);
+    for (const auto& placed : canvas.graphics())
+        if (const Graphic* g = placed.graphic.get(); g && g->isActiveAndEnabled()) g->draw(list);
     return list;
 }
 

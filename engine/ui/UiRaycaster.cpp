@@ -35,8 +35,10 @@ void UiRaycaster::raycast(Vec2 screen, std::vector<Hit>& out) const {
     const auto& graphics = canvas->graphics();
     // Back to front in the list; walk it from the top.
     for (size_t i = graphics.size(); i-- > 0;) {
-        Graphic* g = graphics[i].get();
-        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !g->hitTest(screen)) continue;
+        Graphic* g = graphics[i].graphic.get();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() ||
+            !Canvas::hits(graphics[i], screen))
+            continue;
         out.push_back({&g->gameObject(), g, canvas, canvas->sortingOrder, int(i)});
     }
 }

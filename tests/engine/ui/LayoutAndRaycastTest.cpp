@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace vantage::test {
@@ -100,8 +100,7 @@ TEST_F(RaycastTest, ListsEveryTargetTopmostFirst) {
     tr->anchoredPosition = {510, 500};
     step();
 
-    EXPECT_EQ(hitNames({520, 500}),
-              (std::vector<std::string>{"Top", "Later", "Child", "Back"}));
+    EXPECT_EQ(hitNames({520, 500}), (std::vector<std::string>{"Top", "Later", "Child", "Back"}));
     child->getComponent<Image>()->setEnabled(false);
     canvas->sortingOrder = 10;
     step();
