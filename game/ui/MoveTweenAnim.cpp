@@ -2,13 +2,14 @@
 
 #include "engine/core/Registry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 
 namespace vantage::game {
 namespace {
 
 // Interface elements carry a RectTransform; their slide runs in parent space.
 bool isInterfaceElement(const GameObject& g) {
-    return g.getComponent("RectTransform") != nullptr;
+    return g.getComponent<RectTransform>() != nullptr;
 }
 
 }  // namespace
