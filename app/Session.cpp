@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -48,7 +49,16 @@ bool Session::start(std::string& error) {
     std::string scene = options_.scene.empty() ? scenes.sceneName(0) : options_.scene;
     if (options_.level > 0) scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
     error = scenes.loadScene(scene);
-    return error.empty();
+    if (!error.empty()) return false;
+    if (!options_.inputFile.empty()) {
+        const auto loaded = ScriptedInput::loadFile(options_.inputFile);
+        if (!loaded) {
+            error = std::string("bad input timeline: ") + loaded.error->what();
+            return false;
+        }
+        ScriptedInput::play(*loaded.timeline);
+    }
+    return true;
 }
 
 void Session::frame(float delta) {
