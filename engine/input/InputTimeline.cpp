@@ -70,7 +70,12 @@ void readKey(Event& e, const Json& obj, const Reader& r, const std::string& at) 
     if (!k.is_string() || keyFromName(k.get<std::string>()) == Key::Unknown)
         r.fail(at + "/key", "unknown key " + k.dump());
     e.key = keyFromName(k.get<std::string>());
-    const std::string action = obj.value("action", std::string("tap"));
+    std::string action = "tap";
+    if (obj.contains("action")) {
+        if (!obj["action"].is_string())
+            r.fail(at + "/action", "expected \"down\", \"up\" or \"tap\"");
+        action = obj["action"].get<std::string>();
+    }
     if (action == "down")
         e.type = T::KeyDown;
     else if (action == "up")

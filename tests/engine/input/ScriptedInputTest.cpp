@@ -98,6 +98,8 @@ TEST(ScriptedInputTest, BadScriptsNameFilePointerAndReason) {
          "exactly one of \"duration\" and \"frames\""},
         {R"({"events": [{"frame": 0, "type": "click", "path": ""}]})", "/events/0/path",
          "object path"},
+        {R"({"events": [{"frame": 1, "type": "key", "key": "F", "action": 1}]})",
+         "/events/0/action", "expected \"down\""},
         {"{not json", "", "not valid JSON"},
     };
     for (const Case& c : cases) {
