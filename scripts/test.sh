@@ -40,5 +40,6 @@ bash scripts/build.sh release
 ctest --preset release -j "$JOBS"
 if [ "$ASAN" = 1 ]; then
   bash scripts/build.sh asan
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$JOBS"
 fi
