@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace vantage {
+
+class Rigidbody;
+
+// The parameters a shape was built from; a change rebuilds the shape.
+struct ShapeKey {
+    std::array<float, 8> values{};
+    const void* source = nullptr;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// Base of every collider. A collider under a rigid body (on its object or on a
+// child without a body of its own) becomes part of that body's compound shape;
+// triggers, mesh colliders and character controllers keep an object of their
+// own that follows their Transform, as do colliders without a body (statics).
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0.0f};
+
+    Collider();
+    ~Collider() override;
+
+    // The rigid body this collider belongs to, if any.
+    Rigidbody* attachedRigidbody() const { return attached_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // Shape side.
+    virtual ShapeKey shapeKey() const = 0;
+    virtual std::unique_ptr<btCollisionShape> createShape() = 0;
+    // World-space triangles approximating the shape (navigation baking).
+    virtual void appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const = 0;
+    // Keeps an object of its own even under a rigid body.
+    virtual bool standaloneAlways() const { return false; }
+    virtual bool movesOnItsOwn() const { return false; }
+    // World pose of the shape's origin.
+    virtual void shapePose(Vec3& position, Quat& rotation) const;
+
+    btCollisionShape* shape() const { return shape_.get(); }
+    btCollisionObject* collisionObject() const { return object_.get(); }
+
+protected:
+    Vec3 absScale() const;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionObject> object_;
+    BodyInfo info_;
+    Rigidbody* attached_ = nullptr;
+    Rigidbody* compoundOwner_ = nullptr;
+    ShapeKey builtKey_;
+    uint64_t seenVersion_ = 0;
+    bool builtTrigger_ = false;
+    bool registered_ = false;
+};
+
+// Shared registry fields of every collider type.
+template <typename C, typename Builder>
+void describeCollider(Builder& t) {
+    t.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+    t.field("center", static_cast<Vec3 C::*>(&Collider::center));
+}
+
+}  // namespace vantage

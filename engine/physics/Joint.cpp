@@ -1,0 +1,77 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/core/Registry.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vantage {
+namespace {
+
+// World frame at the anchor whose X (or Z for hinges) is `axis`.
+btTransform anchorFrame(Vec3 at, Vec3 axis, bool hinge) {
+    Vec3 a = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
+    const Vec3 helper = std::abs(a.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    const Vec3 b = glm::normalize(glm::cross(helper, a));
+    const Vec3 c = glm::cross(a, b);
+    // Columns: (a, b, c) for cone-twist; (b, c, a) for hinges.
+    const glm::mat3 m = hinge ? glm::mat3(b, c, a) : glm::mat3(a, b, c);
+    return toBt(at, glm::quat_cast(m));
+}
+
+btTransform bodyPose(const btRigidBody& body) {
+    return body.getWorldTransform();
+}
+
+}  // namespace
+
+Joint::Joint() = default;
+
+Joint::~Joint() {
+    if (registered_)
+        if (PhysicsWorld* w = PhysicsWorld::find()) w->removeJoint(*this);
+}
+
+void Joint::onEnable() {
+    registered_ = true;
+    PhysicsWorld::get().addJoint(*this);
+}
+
+void Joint::onDisable() {
+    if (!registered_) return;
+    registered_ = false;
+    if (PhysicsWorld* w = PhysicsWorld::find()) w->removeJoint(*this);
+}
+
+bool Joint::uses(const btRigidBody* body) const {
+    return body && constraint_ && (bodyA_ == body || bodyB_ == body);
+}
+
+void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
+    Rigidbody* own = getComponent<Rigidbody>();
+    Rigidbody* other = connectedBody.get();
+    btRigidBody* a = own ? own->body() : nullptr;
+    btRigidBody* b = other ? other->body() : nullptr;
+    if (constraint_ && a == bodyA_ && b == bodyB_) return;
+    destroyConstraint(world);
+    if (!a || (other && !b) || a == b) return;
+    const Transform& t = transform();
+    const btTransform frame =
+        anchorFrame(t.transformPoint(anchor), t.rotation() * axis, hingeFrames());
+    const btTransform frameA = bodyPose(*a).inverse() * frame;
+    const btTransform frameB = b ? bodyPose(*b).inverse() * frame : frame;
+    constraint_ = create(*a, b, frameA, frameB);
+    bodyA_ = a;
+    bodyB_ = b;
+    // Linked limbs overlap at the joint; they must not push each other apart.
+    world.addConstraint(constraint_.get(), true);
+}
+
+void Joint::destroyConstraint(btDiscreteDynamicsWorld& world) {
+    if (!constraint_) return;
+    world.removeConstraint(constraint_.get());
+    constraint_.reset();
+    bodyA_ = bodyB_ = nullptr;
+}
+
+}  // namespace vantage

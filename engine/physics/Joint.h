@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTransform;
+class btTypedConstraint;
+
+namespace vantage {
+
+class Rigidbody;
+
+// Base of the joints: ties the rigid body on this object to `connectedBody`
+// (or to the world when none) at `anchor`, in this object's local space, with
+// `axis` as the joint's main axis. The joint is made once both bodies exist,
+// from their poses at that moment.
+class Joint : public Component {
+public:
+    Ref<Rigidbody> connectedBody;
+    Vec3 anchor{0.0f};
+    Vec3 axis{1.0f, 0.0f, 0.0f};
+
+    Joint();
+    ~Joint() override;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // Physics side.
+    void buildConstraint(btDiscreteDynamicsWorld& world);
+    void destroyConstraint(btDiscreteDynamicsWorld& world);
+    bool uses(const btRigidBody* body) const;
+    bool built() const { return constraint_ != nullptr; }
+
+protected:
+    // Frames have `axis` as X for cone-twist, Z for hinges (Bullet's conventions).
+    virtual bool hingeFrames() const = 0;
+    virtual std::unique_ptr<btTypedConstraint> create(btRigidBody& a, btRigidBody* b,
+                                                      const btTransform& frameA,
+                                                      const btTransform& frameB) = 0;
+
+private:
+    std::unique_ptr<btTypedConstraint> constraint_;
+    btRigidBody* bodyA_ = nullptr;
+    btRigidBody* bodyB_ = nullptr;
+    bool registered_ = false;
+};
+
+template <typename C, typename Builder>
+void describeJoint(Builder& t) {
+    t.field("connectedBody", static_cast<Ref<Rigidbody> C::*>(&Joint::connectedBody));
+    t.field("anchor", static_cast<Vec3 C::*>(&Joint::anchor));
+    t.field("axis", static_cast<Vec3 C::*>(&Joint::axis));
+}
+
+}  // namespace vantage

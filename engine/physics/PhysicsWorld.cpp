@@ -1,0 +1,724 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vantage {
+namespace {
+
+// Bullet wants finite rays; this is far beyond any level.
+constexpr float kMaxRayLength = 1.0e5f;
+
+const BodyInfo* infoOf(const btCollisionObject* o) {
+    return o ? static_cast<const BodyInfo*>(o->getUserPointer()) : nullptr;
+}
+
+// The layer that filters a whole collision object.
+int objectLayer(const BodyInfo& info) {
+    if (info.collider) return info.collider->gameObject().layer();
+    if (info.rigidbody) return info.rigidbody->gameObject().layer();
+    return 0;
+}
+
+struct LayerFilter : btOverlapFilterCallback {
+    const PhysicsWorld& world;
+    explicit LayerFilter(const PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const BodyInfo* i0 = infoOf(o0);
+        const BodyInfo* i1 = infoOf(o1);
+        if (!i0 || !i1) return false;
+        if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
+        // Statics never meet statics; a trigger needs something that moves.
+        if (i0->trigger || i1->trigger) {
+            if (!i0->moving && !i1->moving) return false;
+        } else if (!i0->dynamic && !i1->dynamic) {
+            return false;
+        }
+        return world.layersCollide(objectLayer(*i0), objectLayer(*i1));
+    }
+};
+
+bool acceptsForQuery(const BodyInfo* info, uint32_t mask, bool triggers) {
+    if (!info) return false;
+    if (info->collider) {
+        if (info->trigger && !triggers) return false;
+        return (mask & layerBit(info->collider->gameObject().layer())) != 0;
+    }
+    return info->rigidbody != nullptr;  // compound: checked per child
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+    ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return acceptsForQuery(infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                               mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, child);
+        if (!c || !(mask & layerBit(c->gameObject().layer()))) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() *
+                                     r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    uint32_t mask;
+    bool triggers;
+    std::vector<Hit> hits;
+    AllRays(uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return acceptsForQuery(infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                               mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, child);
+        if (!c || !(mask & layerBit(c->gameObject().layer()))) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        hits.push_back({c, r.m_hitFraction, n});
+        return m_closestHitFraction;  // keep looking
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld& world;
+    const btCollisionObject* self;
+    int layer;
+    btVector3 direction;
+    SweepHit best;
+    SweepCallback(const PhysicsWorld& w, const btCollisionObject* s, int l, btVector3 d)
+        : world(w), self(s), layer(l), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BodyInfo* info = infoOf(o);
+        if (o == self || !info || info->trigger) return false;
+        return world.layersCollide(layer, objectLayer(*info));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        // Surfaces we are already leaving do not block.
+        if (n.dot(direction) > 0) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        if (n.length2() > 0) n.normalize();
+        best = {r.m_hitFraction, toVec(r.m_hitPointLocal), toVec(n), r.m_hitCollisionObject};
+        return r.m_hitFraction;
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld& world;
+    const btCollisionObject* self;
+    int layer;
+    btVector3 push{0, 0, 0};
+    float deepest = 0;
+    PenetrationCallback(const PhysicsWorld& w, const btCollisionObject* s, int l)
+        : world(w), self(s), layer(l) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BodyInfo* info = infoOf(o);
+        if (o == self || !info || info->trigger) return false;
+        return world.layersCollide(layer, objectLayer(*info));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -cp.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal points from B towards A.
+        const bool selfIsA = a->getCollisionObject() == self;
+        push = (selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
+        return 0;
+    }
+};
+
+std::pair<const void*, const void*> pairKey(const btCollisionObject* a, const btCollisionObject* b) {
+    return a < b ? std::make_pair<const void*, const void*>(a, b)
+                 : std::make_pair<const void*, const void*>(b, a);
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+
+// The enabled rigid body on `c`'s object or its nearest ancestor with one.
+Rigidbody* findBody(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>())
+            if (rb->body()) return rb;
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    layerMatrix_.fill(kAllLayers);
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->setGravity(toBt(gravity_));
+    // Statics are refreshed when they move; no need to touch all of them each step.
+    world_->setForceUpdateAllAabbs(false);
+    filter_ = std::make_unique<LayerFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    if (Engine::exists())
+        hook_ = Engine::current().addHook(
+            Phase::FixedStep, [this] { step(Time::fixedDeltaTime()); }, -100);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (hook_ && Engine::exists()) Engine::current().removeHook(hook_);
+    // Components normally leave first; detach whatever is still here.
+    for (Joint* j : joints_)
+        j->destroyConstraint(*world_);
+    joints_.clear();
+    for (Collider* c : colliders_) {
+        if (c->object_) world_->removeCollisionObject(c->object_.get());
+        c->object_.reset();
+        c->compoundOwner_ = nullptr;
+        c->attached_ = nullptr;
+        c->registered_ = false;
+    }
+    colliders_.clear();
+    for (Rigidbody* r : bodies_) {
+        if (r->body_) world_->removeRigidBody(r->body_.get());
+        r->body_.reset();
+        r->compound_.reset();
+        r->colliders_.clear();
+    }
+    bodies_.clear();
+}
+
+PhysicsWorld& PhysicsWorld::get() {
+    return Engine::current().services().getOrCreate<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::find() {
+    return Engine::exists() ? Engine::current().services().find<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    world_->setGravity(toBt(g));
+    for (Rigidbody* r : bodies_) {
+        r->appliedGravity_ = !r->useGravity;  // re-applied at the next sync
+        if (r->body_) r->body_->activate(true);
+    }
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::error("setLayerCollision: layers must be 0..31, got ", a, " and ", b);
+        return;
+    }
+    const uint32_t before = layerMatrix_[a];
+    if (collide) {
+        layerMatrix_[a] |= layerBit(b);
+        layerMatrix_[b] |= layerBit(a);
+    } else {
+        layerMatrix_[a] &= ~layerBit(b);
+        layerMatrix_[b] &= ~layerBit(a);
+    }
+    if (before != layerMatrix_[a]) refreshAllProxies();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerMatrix_[a] & layerBit(b)) != 0;
+}
+
+void PhysicsWorld::refreshAllProxies() {
+    // Pairs are filtered when they form; start them over under the new table.
+    auto& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        world_->refreshBroadphaseProxy(objects[i]);
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int childIndex) {
+    const BodyInfo* info = infoOf(&object);
+    if (!info) return nullptr;
+    if (info->collider) return info->collider;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || !shape->isCompound()) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int n = compound->getNumChildShapes();
+    if (childIndex < 0 || childIndex >= n) childIndex = n == 1 ? 0 : -1;
+    if (childIndex < 0) return nullptr;
+    return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+// ---- registration -----------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    colliders_.push_back(&c);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    std::erase(colliders_, &c);
+    if (Rigidbody* owner = c.compoundOwner_) {
+        std::erase(owner->colliders_, &c);
+        c.compoundOwner_ = nullptr;
+        owner->rebuildShape();  // the compound must not keep our shape
+    }
+    if (c.object_) {
+        forgetContacts(c.object_.get());
+        removeObject(*c.object_);
+        c.object_.reset();
+    }
+    c.shape_.reset();
+    c.builtKey_ = {};
+    c.attached_ = nullptr;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::addRigidbody(Rigidbody& r) {
+    bodies_.push_back(&r);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeRigidbody(Rigidbody& r) {
+    for (Joint* j : joints_)
+        if (j->uses(r.body_.get())) j->destroyConstraint(*world_);
+    std::erase(bodies_, &r);
+    for (Collider* c : r.colliders_) {
+        c->compoundOwner_ = nullptr;
+        c->attached_ = nullptr;
+    }
+    r.colliders_.clear();
+    if (r.body_) {
+        forgetContacts(r.body_.get());
+        removeObject(*r.body_);
+    }
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::addJoint(Joint& j) {
+    joints_.push_back(&j);
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    j.destroyConstraint(*world_);
+    std::erase(joints_, &j);
+}
+
+void PhysicsWorld::addObject(btCollisionObject& object) {
+    if (auto* body = btRigidBody::upcast(&object))
+        world_->addRigidBody(body);
+    else
+        world_->addCollisionObject(&object);
+}
+
+void PhysicsWorld::removeObject(btCollisionObject& object) {
+    if (auto* body = btRigidBody::upcast(&object))
+        world_->removeRigidBody(body);
+    else
+        world_->removeCollisionObject(&object);
+}
+
+void PhysicsWorld::forgetContacts(const btCollisionObject* object) {
+    std::erase_if(contacts_, [&](const ContactPair& p) {
+        if (p.a != object && p.b != object) return false;
+        contactKeys_.erase(pairKey(p.a, p.b));
+        return true;
+    });
+}
+
+// ---- keeping Bullet and the Transforms in step -------------------------------
+
+void PhysicsWorld::placeStandalone(Collider& c) {
+    Vec3 p;
+    Quat q;
+    c.shapePose(p, q);
+    c.object_->setWorldTransform(toBt(p, q));
+    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    c.seenVersion_ = c.transform().version();
+    if (c.object_->getBroadphaseHandle()) world_->updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::configureStandalone(Collider& c) {
+    c.info_ = {};
+    c.info_.collider = &c;
+    c.info_.rigidbody = c.attached_;
+    c.info_.trigger = c.isTrigger;
+    c.info_.moving = c.attached_ != nullptr || c.movesOnItsOwn();
+    int flags = c.object_->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c.isTrigger || c.info_.moving) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object_->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    c.object_->setCollisionFlags(flags);
+    c.builtTrigger_ = c.isTrigger;
+}
+
+void PhysicsWorld::buildShape(Collider& c) {
+    c.builtKey_ = c.shapeKey();
+    auto shape = c.createShape();
+    shape->setUserPointer(&c);
+    if (c.object_) c.object_->setCollisionShape(shape.get());
+    c.shape_ = std::move(shape);
+    if (c.object_) {
+        // A new shape needs a fresh broadphase entry.
+        removeObject(*c.object_);
+        addObject(*c.object_);
+        placeStandalone(c);
+    }
+}
+
+void PhysicsWorld::rebuildStructure() {
+    structureDirty_ = false;
+    std::vector<Rigidbody*> dirtyOwners;
+    auto markDirty = [&](Rigidbody* r) {
+        if (r && std::find(dirtyOwners.begin(), dirtyOwners.end(), r) == dirtyOwners.end())
+            dirtyOwners.push_back(r);
+    };
+    for (Collider* c : colliders_) {
+        if (!c->shape_ || c->shapeKey() != c->builtKey_) {
+            buildShape(*c);
+            markDirty(c->compoundOwner_);
+        }
+        Rigidbody* rb = findBody(*c);
+        c->attached_ = rb;
+        Rigidbody* want = (rb && !c->isTrigger && !c->standaloneAlways()) ? rb : nullptr;
+        if (want != c->compoundOwner_) {
+            if (c->compoundOwner_) {
+                std::erase(c->compoundOwner_->colliders_, c);
+                markDirty(c->compoundOwner_);
+            }
+            if (want) {
+                if (c->object_) {
+                    forgetContacts(c->object_.get());
+                    removeObject(*c->object_);
+                    c->object_.reset();
+                }
+                want->colliders_.push_back(c);
+                markDirty(want);
+            }
+            c->compoundOwner_ = want;
+        }
+        if (!want) {
+            const bool fresh = !c->object_;
+            if (fresh) {
+                c->object_ = std::make_unique<btCollisionObject>();
+                c->object_->setCollisionShape(c->shape_.get());
+                c->object_->setUserPointer(&c->info_);
+            }
+            const bool changed = fresh || c->builtTrigger_ != c->isTrigger ||
+                                 c->info_.rigidbody != c->attached_;
+            if (changed) {
+                if (!fresh) removeObject(*c->object_);
+                configureStandalone(*c);
+                addObject(*c->object_);
+                placeStandalone(*c);
+            }
+        } else {
+            c->builtTrigger_ = c->isTrigger;
+        }
+    }
+    for (Rigidbody* r : dirtyOwners)
+        r->rebuildShape();
+    for (Rigidbody* r : bodies_)
+        r->depth_ = depthOf(r->transform());
+    // Parents first, so a child's written pose is not moved again by its parent.
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+}
+
+void PhysicsWorld::syncTransforms() {
+    syncedFrame_ = Time::frameCount();
+    for (Collider* c : colliders_)
+        if (c->builtTrigger_ != c->isTrigger) structureDirty_ = true;
+    if (structureDirty_) rebuildStructure();
+    for (Collider* c : colliders_) {
+        if (c->shapeKey() != c->builtKey_) {
+            buildShape(*c);
+            if (c->compoundOwner_) c->compoundOwner_->rebuildShape();
+        }
+        if (c->transform().version() == c->seenVersion_) continue;
+        if (c->object_)
+            placeStandalone(*c);
+        else if (c->compoundOwner_)
+            c->compoundOwner_->placeChild(*c);
+    }
+    const float dt = Time::fixedDeltaTime();
+    for (Rigidbody* r : bodies_) {
+        r->applyProperties(dt);
+        if (r->transform().version() != r->seenVersion_) r->placeFromTransform();
+    }
+    for (Joint* j : joints_)
+        j->buildConstraint(*world_);
+}
+
+void PhysicsWorld::syncIfStale() {
+    if (structureDirty_ || syncedFrame_ != Time::frameCount()) syncTransforms();
+}
+
+void PhysicsWorld::prepare() {
+    syncIfStale();
+}
+
+void PhysicsWorld::writeBack() {
+    for (Rigidbody* r : bodies_) {
+        btRigidBody* b = r->body_.get();
+        if (!b || r->kinematic_ || !b->isActive()) continue;
+        const btTransform& t = b->getWorldTransform();
+        r->transform().setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+        r->seenVersion_ = r->transform().version();
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0) return;
+    syncTransforms();
+    for (Rigidbody* r : bodies_)
+        r->preStepVelocity_ = r->velocity();
+    world_->stepSimulation(dt, 0);
+    writeBack();
+    collectContacts();
+}
+
+// ---- events -------------------------------------------------------------------
+
+namespace {
+
+enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+struct Event {
+    EventKind kind;
+    Ref<Collider> self;
+    Ref<Collider> other;
+    Collision collision;
+};
+
+Vec3 velocityOf(const Collider& c) {
+    Rigidbody* r = c.attachedRigidbody();
+    return r ? r->velocityBeforeStep() : Vec3(0.0f);
+}
+
+Collision describeOther(Collider& other, std::vector<ContactPoint> contacts, Vec3 relative) {
+    Collision c;
+    c.collider = &other;
+    c.rigidbody = other.attachedRigidbody();
+    c.gameObject = &other.gameObject();
+    c.transform = c.rigidbody ? &c.rigidbody->transform() : &other.transform();
+    c.contacts = std::move(contacts);
+    c.relativeVelocity = relative;
+    return c;
+}
+
+void deliverTo(GameObject& target, const Event& e) {
+    std::vector<Ref<Component>> receivers;
+    for (const auto& comp : target.components())
+        receivers.emplace_back(comp.get());
+    for (const Ref<Component>& ref : receivers) {
+        Component* comp = ref.get();
+        Collider* other = e.other.get();
+        if (!comp || !other || !comp->isActiveAndEnabled()) continue;
+        switch (e.kind) {
+            case EventKind::TriggerEnter:
+                comp->onTriggerEnter(*other);
+                break;
+            case EventKind::TriggerExit:
+                comp->onTriggerExit(*other);
+                break;
+            case EventKind::CollisionEnter:
+                comp->onCollisionEnter(e.collision);
+                break;
+        }
+    }
+}
+
+void deliver(const Event& e) {
+    Collider* self = e.self.get();
+    if (!self || !e.other) return;
+    GameObject* own = &self->gameObject();
+    Rigidbody* body = self->attachedRigidbody();
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    const Ref<GameObject> second = bodyObject != own ? bodyObject : nullptr;
+    deliverTo(*own, e);
+    if (GameObject* g = second.get()) deliverTo(*g, e);
+}
+
+}  // namespace
+
+void PhysicsWorld::collectContacts() {
+    std::vector<ContactPair> now;
+    decltype(contactKeys_) nowKeys;
+    std::vector<Event> events;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const auto key = pairKey(o0, o1);
+        if (!nowKeys.insert(key).second) continue;  // a compound's second child manifold
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = colliderOf(*o0, first.m_index0);
+        Collider* c1 = colliderOf(*o1, first.m_index1);
+        if (!c0 || !c1) {
+            nowKeys.erase(key);
+            continue;
+        }
+        const bool trigger = infoOf(o0)->trigger || infoOf(o1)->trigger;
+        now.push_back({o0, o1, c0, c1, trigger});
+        if (contactKeys_.count(key)) continue;
+        if (trigger) {
+            events.push_back({EventKind::TriggerEnter, c0, c1, {}});
+            events.push_back({EventKind::TriggerEnter, c1, c0, {}});
+            continue;
+        }
+        std::vector<ContactPoint> for0, for1;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            const Vec3 at = toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            const Vec3 normal = toVec(p.m_normalWorldOnB);
+            for0.push_back({at, normal, p.getDistance()});
+            for1.push_back({at, -normal, p.getDistance()});
+        }
+        const Vec3 relative = velocityOf(*c0) - velocityOf(*c1);
+        events.push_back(
+            {EventKind::CollisionEnter, c0, c1, describeOther(*c1, std::move(for0), relative)});
+        events.push_back(
+            {EventKind::CollisionEnter, c1, c0, describeOther(*c0, std::move(for1), -relative)});
+    }
+    for (const ContactPair& old : contacts_) {
+        if (!old.trigger || nowKeys.count(pairKey(old.a, old.b))) continue;
+        events.push_back({EventKind::TriggerExit, old.colliderA, old.colliderB, {}});
+        events.push_back({EventKind::TriggerExit, old.colliderB, old.colliderA, {}});
+    }
+    contacts_ = std::move(now);
+    contactKeys_ = std::move(nowKeys);
+    for (const Event& e : events)
+        deliver(e);
+}
+
+// ---- queries --------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggers triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+    syncIfStale();
+    const Vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    ClosestRay cb(layerMask, triggers == QueryTriggers::Collide);
+    world_->rayTest(from, to, cb);
+    if (!cb.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = cb.normal.length2() > 0 ? toVec(cb.normal.normalized()) : -dir;
+    hit.collider = cb.collider;
+    hit.rigidbody = cb.collider->attachedRigidbody();
+    hit.gameObject = &cb.collider->gameObject();
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &cb.collider->transform();
+    return hit;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return out;
+    syncIfStale();
+    const Vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    AllRays cb(layerMask, triggers == QueryTriggers::Collide);
+    world_->rayTest(toBt(origin), toBt(origin + dir * reach), cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const AllRays::Hit& a, const AllRays::Hit& b) {
+                         return a.fraction < b.fraction;
+                     });
+    for (const AllRays::Hit& h : cb.hits) {
+        // One hit per collider: its nearest (meshes report every face).
+        if (std::any_of(out.begin(), out.end(),
+                        [&](const RaycastHit& r) { return r.collider == h.collider; }))
+            continue;
+        RaycastHit hit;
+        hit.distance = h.fraction * reach;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = h.normal.length2() > 0 ? toVec(h.normal.normalized()) : -dir;
+        hit.collider = h.collider;
+        hit.rigidbody = h.collider->attachedRigidbody();
+        hit.gameObject = &h.collider->gameObject();
+        hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &h.collider->transform();
+        out.push_back(hit);
+    }
+    return out;
+}
+
+std::optional<SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
+                                            const btCollisionObject* self, int layer) {
+    const Vec3 d = to - from;
+    if (glm::dot(d, d) < 1e-12f) return std::nullopt;
+    SweepCallback cb(*this, self, layer, toBt(d));
+    const btQuaternion upright(0, 0, 0, 1);
+    world_->convexSweepTest(&shape, btTransform(upright, toBt(from)),
+                            btTransform(upright, toBt(to)), cb, 0.0f);
+    if (!cb.best.object) return std::nullopt;
+    return cb.best;
+}
+
+Vec3 PhysicsWorld::penetrationPush(btCollisionObject& self, Vec3 position, int layer) {
+    const btTransform saved = self.getWorldTransform();
+    Vec3 total(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        self.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), toBt(position + total)));
+        PenetrationCallback cb(*this, &self, layer);
+        world_->contactTest(&self, cb);
+        if (cb.deepest <= 1e-4f) break;
+        total += toVec(cb.push);
+    }
+    self.setWorldTransform(saved);
+    return total;
+}
+
+}  // namespace vantage

@@ -1,0 +1,159 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btConvexShape;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace vantage {
+
+class CharacterController;
+class Collider;
+class Joint;
+class Rigidbody;
+
+// What a Bullet collision object stands for (its user pointer): either one
+// collider of its own, or a rigid body whose compound holds its colliders.
+struct BodyInfo {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    bool trigger = false;
+    // Has a rigid body or is a character controller: can start contacts with statics.
+    bool moving = false;
+    bool dynamic = false;
+};
+
+// A sweep result of a convex shape through the world.
+struct SweepHit {
+    float fraction = 1.0f;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    const btCollisionObject* object = nullptr;
+};
+
+// The physics engine system (Bullet): owns the dynamics world, steps it once
+// per fixed step, keeps bodies and Transforms in step and delivers trigger and
+// collision events. Transforms moved by game code are read once per step and
+// before the first query of each frame; call syncTransforms() to force it.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current engine's world, created on first use.
+    static PhysicsWorld& get();
+    // The current engine's world if there is one.
+    static PhysicsWorld* find();
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g);
+
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      uint32_t layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider on the ray once, nearest first.
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
+                                       float maxDistance = std::numeric_limits<float>::infinity(),
+                                       uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Sweeps `shape` from `from` to `to` (upright), ignoring `self`, triggers and
+    // layers that do not collide with `layer`.
+    std::optional<SweepHit> sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
+                                  const btCollisionObject* self, int layer);
+    // Smallest push that moves `self` (a shape placed at `position`) out of
+    // solid geometry, or zero.
+    Vec3 penetrationPush(btCollisionObject& self, Vec3 position, int layer);
+
+    // One simulation step of `dt` seconds with its events (the FixedStep hook).
+    void step(float dt);
+    void syncTransforms();
+    // Syncs when something changed since the last sync or a new frame began.
+    void prepare();
+
+    btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // Component side.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addRigidbody(Rigidbody& r);
+    void removeRigidbody(Rigidbody& r);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    void markStructureDirty() { structureDirty_ = true; }
+    // Drops the contact records of an object leaving the world.
+    void forgetContacts(const btCollisionObject* object);
+    void addObject(btCollisionObject& object);
+    void removeObject(btCollisionObject& object);
+    // Resolves which collider of `object` was struck (child index for compounds).
+    static Collider* colliderOf(const btCollisionObject& object, int childIndex);
+    btCollisionShape* emptyShape() const { return emptyShape_.get(); }
+    void placeStandalone(Collider& c);
+
+private:
+    struct ContactPair {
+        const btCollisionObject* a;
+        const btCollisionObject* b;
+        Ref<Collider> colliderA;
+        Ref<Collider> colliderB;
+        bool trigger;
+    };
+    struct PairKeyHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
+        }
+    };
+    void rebuildStructure();
+    void configureStandalone(Collider& c);
+    void buildShape(Collider& c);
+    void syncIfStale();
+    void writeBack();
+    void collectContacts();
+    void refreshAllProxies();
+
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, 32> layerMatrix_;
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btCollisionShape> emptyShape_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
+    bool structureDirty_ = false;
+    bool bodiesSorted_ = true;
+    int64_t syncedFrame_ = -1;
+    std::vector<ContactPair> contacts_;
+    std::unordered_set<std::pair<const void*, const void*>, PairKeyHash> contactKeys_;
+    Engine::HookId hook_ = 0;
+};
+
+}  // namespace vantage

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace vantage {
+
+class Rigidbody;
+
+// The rigid bodies below this object (each with its collider and joint) stay
+// kinematic and follow the animated bones until setRagdoll(true) hands them to
+// the simulation; setRagdoll(false) makes them follow the bones again.
+class Ragdoll : public Component {
+    VANTAGE_COMPONENT(Ragdoll)
+public:
+    bool ragdollOnStart = false;
+
+    void start() override;
+
+    void setRagdoll(bool on);
+    bool isRagdoll() const { return on_; }
+    // Looked up once; call gather() after adding bones.
+    const std::vector<Ref<Rigidbody>>& bodies();
+    void gather();
+
+    void RagdollOn() { setRagdoll(true); }
+    void RagdollOff() { setRagdoll(false); }
+
+private:
+    std::vector<Ref<Rigidbody>> bodies_;
+    bool gathered_ = false;
+    bool on_ = false;
+};
+
+}  // namespace vantage
