@@ -193,6 +193,9 @@ void Rigidbody::switchKind() {
         body_->setWorldTransform(toBt(t.position(), t.rotation()));
         body_->setInterpolationWorldTransform(body_->getWorldTransform());
         seenVersion_ = t.version();
+        // Bullet's kinematic velocity comes from the last move, teleports included.
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
     }
     updateFlags();
     applyMass();

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace vantage::test {
+
+// Counts the physics events its object receives.
+class PhysicsProbe : public Component {
+    VANTAGE_COMPONENT(PhysicsProbe)
+public:
+    int enters = 0, exits = 0, collisions = 0;
+    Collision last;
+    void onTriggerEnter(Collider&) override { ++enters; }
+    void onTriggerExit(Collider&) override { ++exits; }
+    void onCollisionEnter(const Collision& c) override {
+        ++collisions;
+        last = c;
+    }
+};
+VANTAGE_REGISTER(PhysicsProbe, [](auto&) {})
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Engine engine;
+    PhysicsWorld& physics = PhysicsWorld::get();
+
+    GameObject* box(const char* name, Vec3 at, Vec3 size, int layer = 0,
+                    Transform* parent = nullptr) {
+        GameObject* g = GameObject::create(name, parent);
+        g->transform().setPosition(at);
+        g->setLayer(layer);
+        g->addComponent<BoxCollider>()->size = size;
+        return g;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.frame(Time::fixedDeltaTime());
+    }
+};
+
+TEST_F(PhysicsTest, RayHonoursMasksAndReportsNearestHitAndItsBody) {
+    box("Near", {0, 0, 5}, Vec3(1), 3);
+    box("Far", {0, 0, 10}, Vec3(1), 4);
+    GameObject* body = GameObject::create("Body");
+    body->transform().setPosition({0, 0, 15});
+    body->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* part = box("Part", {0, 0, 15}, Vec3(1), 7, &body->transform());
+    GameObject* trigger = box("Zone", {0, 0, 2}, Vec3(1), 0);
+    trigger->getComponent<BoxCollider>()->isTrigger = true;
+
+    auto near = physics.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->gameObject->name(), "Near");
+    EXPECT_NEAR(near->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(near->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(near->normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(near->rigidbody, nullptr);
+    EXPECT_EQ(near->transform, &near->gameObject->transform());
+
+    auto far = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, ~layerBit(3));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->gameObject->name(), "Far");
+
+    auto child = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, layerBit(7));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->gameObject, part);
+    EXPECT_EQ(child->rigidbody, body->getComponent<Rigidbody>());
+    EXPECT_EQ(child->transform, &body->transform());
+    EXPECT_EQ(child->collider->attachedRigidbody(), child->rigidbody);
+
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 4.0f, kAllLayers));  // too short
+    auto zone = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, QueryTriggers::Collide);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->gameObject, trigger);
+
+    auto all = physics.raycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].gameObject->name(), "Near");
+    EXPECT_EQ(all[1].gameObject->name(), "Far");
+    EXPECT_EQ(all[2].gameObject, part);
+}
+
+TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndFieldChanges) {
+    GameObject* g = box("Wall", {0, 0, 5}, Vec3(1));
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+    g->transform().setPosition({10, 0, 5});
+    physics.syncTransforms();
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+    g->getComponent<BoxCollider>()->size = Vec3(30, 1, 1);
+    steps(1);
+    EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+    g->setActive(false);
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsTest, KinematicBodySwitchesToDynamicAndBack) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* g = GameObject::create("Crate");
+    g->transform().setPosition({0, 5, 0});
+    g->addComponent<BoxCollider>();
+    auto* rb = g->addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    steps(30);
+    EXPECT_FLOAT_EQ(g->transform().position().y, 5.0f);
+
+    rb->setKinematic(false);
+    steps(20);
+    const float falling = g->transform().position().y;
+    EXPECT_LT(falling, 4.5f);
+    EXPECT_LT(rb->velocity().y, -1.0f);
+
+    rb->setKinematic(true);
+    steps(10);
+    EXPECT_FLOAT_EQ(g->transform().position().y, falling);
+    g->transform().setPosition({3, 2, 0});  // a kinematic body follows its Transform
+    steps(1);
+    auto hit = physics.raycast({3, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, g);
+    EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f);
+
+    rb->setKinematic(false);
+    steps(150);
+    EXPECT_NEAR(g->transform().position().y, 0.5f, 0.05f);  // at rest on the floor
+}
+
+TEST_F(PhysicsTest, ForcesChangeVelocityByTheirMode) {
+    struct Case {
+        ForceMode mode;
+        float expectedAfterStep;
+    };
+    // mass 2, push 10 along x, one step of 0.02 s
+    const Case cases[] = {{ForceMode::Force, 10 * 0.02f / 2},
+                          {ForceMode::Acceleration, 10 * 0.02f},
+                          {ForceMode::Impulse, 10 / 2.0f},
+                          {ForceMode::VelocityChange, 10}};
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::create("Ball");
+        g->addComponent<SphereCollider>();
+        auto* rb = g->addComponent<Rigidbody>();
+        rb->mass = 2;
+        rb->useGravity = false;
+        steps(1);
+        rb->addForce({10, 0, 0}, c.mode);
+        steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedAfterStep, 1e-4f) << int(c.mode);
+        steps(1);  // a force acts for one step only
+        EXPECT_NEAR(rb->velocity().x, c.expectedAfterStep, 1e-4f) << int(c.mode);
+        engine.world().destroy(g);
+    }
+    GameObject* g = GameObject::create("Spinner");
+    g->transform().setEulerAngles({0, 90, 0});
+    g->addComponent<SphereCollider>();
+    auto* rb = g->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->addRelativeForce({0, 0, 1}, ForceMode::VelocityChange);  // own forward is world +x
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+    rb->addRelativeTorque({0, 0, 2}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->angularVelocity().x, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BodyCrossingATriggerEntersAndExitsOnce) {
+    GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* zoneProbe = zone->addComponent<PhysicsProbe>();
+    GameObject* ball = GameObject::create("Ball");
+    ball->transform().setPosition({-5, 0, 0});
+    ball->addComponent<SphereCollider>()->radius = 0.25f;
+    auto* rb = ball->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* ballProbe = ball->addComponent<PhysicsProbe>();
+    steps(1);
+    rb->setVelocity({5, 0, 0});
+    steps(50);  // 1 s: halfway through at x = 0
+    EXPECT_EQ(zoneProbe->enters, 1);
+    EXPECT_EQ(ballProbe->enters, 1);
+    EXPECT_EQ(zoneProbe->exits, 0);
+    steps(50);
+    EXPECT_GT(ball->transform().position().x, 4.0f);
+    EXPECT_EQ(zoneProbe->enters, 1);
+    EXPECT_EQ(zoneProbe->exits, 1);
+    EXPECT_EQ(ballProbe->exits, 1);
+    EXPECT_EQ(ballProbe->collisions, 0);  // triggers do not collide
+}
+
+TEST_F(PhysicsTest, LandingReportsOneCollisionToEachSide) {
+    GameObject* floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* floorProbe = floor->addComponent<PhysicsProbe>();
+    GameObject* ball = GameObject::create("Ball");
+    ball->transform().setPosition({0, 2, 0});
+    ball->addComponent<SphereCollider>();
+    auto* rb = ball->addComponent<Rigidbody>();
+    auto* ballProbe = ball->addComponent<PhysicsProbe>();
+    steps(150);
+    EXPECT_EQ(ballProbe->collisions, 1);
+    EXPECT_EQ(floorProbe->collisions, 1);
+    EXPECT_EQ(ballProbe->last.gameObject, floor);
+    EXPECT_EQ(floorProbe->last.rigidbody, rb);
+    EXPECT_LT(ballProbe->last.relativeVelocity.y, -3.0f);  // it was falling at ~4.4 m/s
+    ASSERT_FALSE(ballProbe->last.contacts.empty());
+    EXPECT_GT(ballProbe->last.contacts[0].normal.y, 0.9f);  // pointing at the receiver
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, LayerTableKeepsLayersApart) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 5);
+    physics.setLayerCollision(5, 6, false);
+    GameObject* ghost = GameObject::create("Ghost");
+    ghost->setLayer(6);
+    ghost->transform().setPosition({0, 1, 0});
+    ghost->addComponent<SphereCollider>();
+    ghost->addComponent<Rigidbody>();
+    steps(50);
+    EXPECT_LT(ghost->transform().position().y, -1.0f);  // fell through
+    EXPECT_FALSE(physics.layersCollide(6, 5));
+    EXPECT_TRUE(physics.layersCollide(5, 5));
+}
+
+TEST_F(PhysicsTest, CharacterControllerStandsWalksAndSlidesAlongWalls) {
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    box("Wall", {0, 1, 3}, {40, 2, 1});  // face at z = 2.5
+    GameObject* body = GameObject::create("Player");
+    body->transform().setPosition({0, 0.5f, 0});
+    auto* cc = body->addComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+
+    // Falls onto the floor and stands on it.
+    for (int i = 0; i < 20; ++i)
+        cc->move({0, -0.2f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(body->transform().position().y, 0.0f, 0.05f);
+
+    // Walks forward into the wall and stops at its face.
+    for (int i = 0; i < 40; ++i)
+        cc->move({0, 0, 0.1f});
+    EXPECT_NEAR(body->transform().position().z, 2.5f - cc->radius, 0.05f);
+    EXPECT_TRUE(cc->collisionFlags() & kHitSides);
+    EXPECT_TRUE(cc->isGrounded());
+
+    // Pushing diagonally into the wall slides along it.
+    const float x0 = body->transform().position().x;
+    cc->move({0.5f, 0, 0.5f});
+    EXPECT_NEAR(body->transform().position().x - x0, 0.5f, 0.05f);
+    EXPECT_NEAR(body->transform().position().z, 2.5f - cc->radius, 0.05f);
+
+    // Velocity is the last displacement over the step.
+    engine.frame(Time::fixedDeltaTime());
+    cc->move({0.1f, 0, 0});
+    EXPECT_NEAR(cc->velocity().x, 0.1f / Time::deltaTime(), 0.05f);
+
+    // A disabled controller does not move.
+    cc->setEnabled(false);
+    const Vec3 before = body->transform().position();
+    EXPECT_EQ(cc->move({1, 0, 0}), kHitNone);
+    EXPECT_EQ(body->transform().position(), before);
+}
+
+TEST_F(PhysicsTest, CharacterControllerClimbsStepsButNotWalls) {
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    box("Step", {0, 0.1f, 3}, {4, 0.2f, 2});   // 0.2 high: climbable
+    box("Ledge", {5, 0.5f, 3}, {4, 1.0f, 2});  // 1.0 high: a wall
+    GameObject* a = GameObject::create("A");
+    auto* ca = a->addComponent<CharacterController>();
+    ca->center = {0, 1, 0};
+    GameObject* b = GameObject::create("B");
+    b->transform().setPosition({5, 0, 0});
+    auto* cb = b->addComponent<CharacterController>();
+    cb->center = {0, 1, 0};
+    for (int i = 0; i < 40; ++i) {
+        ca->move({0, -0.1f, 0.1f});
+        cb->move({0, -0.1f, 0.1f});
+    }
+    EXPECT_NEAR(a->transform().position().y, 0.2f, 0.05f);
+    EXPECT_GT(a->transform().position().z, 3.0f);
+    EXPECT_NEAR(b->transform().position().z, 2.0f - cb->radius, 0.05f);
+}
+
+}  // namespace
+}  // namespace vantage::test
