@@ -1,0 +1,9 @@
+#include "engine/nav/NavWalkable.h"
+
+#include "engine/core/Registry.h"
+
+namespace vantage {
+
+VANTAGE_REGISTER(NavWalkable, [](auto&) {})
+
+}  // namespace vantage
