@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace vantage {
+
+class Transform;
+
+// Keyframe tracks on child transforms by path ("" or "." is the root), as an
+// asset: assets/anim/clips/<name>.json =
+//   {"length": 1.0, "loop": true, "tracks": [{"path": "LeftArm",
+//     "position": [[t, [x, y, z]], ...], "rotation": [[t, [ex, ey, ez]], ...],
+//     "scale": [[t, [x, y, z]], ...]}]}
+// Positions and scales interpolate linearly, rotations (Euler degrees in the
+// data) by slerp; before the first key and after the last the end keys hold.
+class AnimationClip {
+public:
+    struct Track {
+        std::string path;
+        std::vector<std::pair<float, Vec3>> position;
+        std::vector<std::pair<float, Quat>> rotation;
+        std::vector<std::pair<float, Vec3>> scale;
+    };
+
+    std::string name;
+    float length = 1.0f;
+    bool loop = false;
+    std::vector<Track> tracks;
+
+    // Null (with a log line naming file, place and reason) when missing or bad.
+    static std::shared_ptr<AnimationClip> load(const std::string& name);
+    // Empty `error` on success.
+    static std::shared_ptr<AnimationClip> parse(const nlohmann::json& doc, std::string& error);
+
+    // Poses the transforms under `root` as at `time` seconds.
+    void apply(Transform& root, float time) const;
+};
+
+}  // namespace vantage
