@@ -23,8 +23,8 @@ Vec3 readVec3(const Json& v, const std::string& at) {
 }
 
 template <typename T, typename Convert>
-std::vector<std::pair<float, T>> readKeys(const Json& track, const char* key,
-                                          const std::string& at, Convert convert) {
+std::vector<std::pair<float, T>> readKeys(const Json& track, const char* key, const std::string& at,
+                                          Convert convert) {
     std::vector<std::pair<float, T>> keys;
     if (!track.contains(key)) return keys;
     const Json& list = track[key];
@@ -132,17 +132,14 @@ void AnimationClip::apply(Transform& root, float time) const {
         Transform* t = track.path.empty() ? &root : root.find(track.path);
         if (!t) continue;  // a missing bone is not worth a crash or a log line per frame
         if (!track.position.empty())
-            t->setLocalPosition(sample(track.position, time, [](Vec3 a, Vec3 b, float f) {
-                return glm::mix(a, b, f);
-            }));
+            t->setLocalPosition(sample(track.position, time,
+                                       [](Vec3 a, Vec3 b, float f) { return glm::mix(a, b, f); }));
         if (!track.rotation.empty())
-            t->setLocalRotation(sample(track.rotation, time, [](Quat a, Quat b, float f) {
-                return glm::slerp(a, b, f);
-            }));
+            t->setLocalRotation(sample(
+                track.rotation, time, [](Quat a, Quat b, float f) { return glm::slerp(a, b, f); }));
         if (!track.scale.empty())
-            t->setLocalScale(sample(track.scale, time, [](Vec3 a, Vec3 b, float f) {
-                return glm::mix(a, b, f);
-            }));
+            t->setLocalScale(sample(track.scale, time,
+                                    [](Vec3 a, Vec3 b, float f) { return glm::mix(a, b, f); }));
     }
 }
 

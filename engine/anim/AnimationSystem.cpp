@@ -46,8 +46,7 @@ void AnimationSystem::advance(float dt) {
     // Copies: a state change may switch other components off.
     const auto animators = animators_;
     for (Animator* a : animators)
-        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end())
-            a->advance(dt);
+        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->advance(dt);
     const auto players = players_;
     for (ClipPlayer* p : players)
         if (std::find(players_.begin(), players_.end(), p) != players_.end()) p->advance(dt);

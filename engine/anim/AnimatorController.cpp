@@ -62,8 +62,7 @@ int AnimatorController::stateIndex(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc,
-                                                              std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc, std::string& error) {
     try {
         if (!doc.is_object()) throw ParseError{"", "expected an object"};
         auto c = std::make_shared<AnimatorController>();
@@ -127,8 +126,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc,
                 tr.canTransitionToSelf = optNumber(t, "canTransitionToSelf", at, 1.0f) != 0;
                 if (t.contains("conditions")) {
                     const Json& conds = t["conditions"];
-                    if (!conds.is_array())
-                        throw ParseError{at + "/conditions", "expected a list"};
+                    if (!conds.is_array()) throw ParseError{at + "/conditions", "expected a list"};
                     for (size_t k = 0; k < conds.size(); ++k) {
                         const std::string cat = at + "/conditions/" + std::to_string(k);
                         Condition cond;

@@ -58,8 +58,7 @@ public:
 
     static std::shared_ptr<AnimatorController> load(const std::string& name);
     // Empty `error` on success.
-    static std::shared_ptr<AnimatorController> parse(const nlohmann::json& doc,
-                                                     std::string& error);
+    static std::shared_ptr<AnimatorController> parse(const nlohmann::json& doc, std::string& error);
 };
 
 }  // namespace vantage

@@ -110,7 +110,8 @@ bool NavMesh::build(const NavMeshSettings& settings) {
         auto* col = dynamic_cast<Collider*>(c);
         if (!col || !col->alive() || !col->isActiveAndEnabled() || col->isTrigger) continue;
         // Only the level itself: not characters, vehicles or the player.
-        if (dynamic_cast<CharacterController*>(col) || col->gameObject().getComponentInParent<Rigidbody>())
+        if (dynamic_cast<CharacterController*>(col) ||
+            col->gameObject().getComponentInParent<Rigidbody>())
             continue;
         colliders.push_back(col);
         anyMarker = anyMarker || col->gameObject().getComponentInParent<NavWalkable>() != nullptr;
@@ -118,7 +119,8 @@ bool NavMesh::build(const NavMeshSettings& settings) {
     for (Collider* col : colliders) {
         const size_t before = indices.size();
         col->appendTriangles(vertices, indices);
-        const bool walk = !anyMarker || col->gameObject().getComponentInParent<NavWalkable>() != nullptr;
+        const bool walk =
+            !anyMarker || col->gameObject().getComponentInParent<NavWalkable>() != nullptr;
         walkable.insert(walkable.end(), (indices.size() - before) / 3, walk);
     }
     if (!anyMarker && !colliders.empty())
@@ -134,8 +136,10 @@ bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::ve
     const int nv = int(vertices.size());
     const int nt = int(indices.size() / 3);
     if (nt == 0 || indices.size() % 3 != 0) {
-        if (nt == 0) Log::error("navigation mesh: no geometry to bake");
-        else Log::error("navigation mesh: index count is not a multiple of 3");
+        if (nt == 0)
+            Log::error("navigation mesh: no geometry to bake");
+        else
+            Log::error("navigation mesh: index count is not a multiple of 3");
         return false;
     }
     for (int i : indices)
@@ -166,8 +170,8 @@ bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::ve
     rcContext ctx(false);
     Bake b;
     b.solid = rcAllocHeightfield();
-    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin,
-                                         cfg.bmax, cfg.cs, cfg.ch))
+    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch))
         return failed("heightfield");
     std::vector<unsigned char> areas(nt, RC_NULL_AREA);
     // Slope decides walkability among the walkable candidates.
@@ -179,8 +183,7 @@ bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::ve
         rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris + 3 * t, 1, &a);
         areas[t] = a;
     }
-    if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *b.solid,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *b.solid, cfg.walkableClimb))
         return failed("rasterising");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
@@ -195,8 +198,8 @@ bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::ve
     if (!rcBuildRegions(&ctx, *b.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return failed("regions");
     b.contours = rcAllocContourSet();
-    if (!b.contours || !rcBuildContours(&ctx, *b.compact, cfg.maxSimplificationError,
-                                        cfg.maxEdgeLen, *b.contours))
+    if (!b.contours ||
+        !rcBuildContours(&ctx, *b.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours))
         return failed("contours");
     b.poly = rcAllocPolyMesh();
     if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, cfg.maxVertsPerPoly, *b.poly))
@@ -273,8 +276,8 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
     dtQueryFilter filter;
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, kSearchExtents, &filter, &startRef,
-                                               start)) ||
+    if (dtStatusFailed(
+            query_->findNearestPoly(&from.x, kSearchExtents, &filter, &startRef, start)) ||
         !startRef)
         return false;
     if (dtStatusFailed(query_->findNearestPoly(&to.x, kSearchExtents, &filter, &endRef, end)) ||
@@ -296,8 +299,8 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int n = 0;
-    if (dtStatusFailed(query_->findStraightPath(start, end, polys, count, straight, flags, refs,
-                                                &n, kMaxCorners)))
+    if (dtStatusFailed(query_->findStraightPath(start, end, polys, count, straight, flags, refs, &n,
+                                                kMaxCorners)))
         return false;
     for (int i = 0; i < n; ++i)
         corners.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);

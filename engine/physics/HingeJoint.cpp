@@ -13,8 +13,9 @@ std::unique_ptr<btTypedConstraint> HingeJoint::create(btRigidBody& a, btRigidBod
                                                       const btTransform& frameB) {
     auto h = b ? std::make_unique<btHingeConstraint>(a, *b, frameA, frameB)
                : std::make_unique<btHingeConstraint>(a, frameA);
-    if (useLimits) h->setLimit(std::min(minAngle, maxAngle) * kDeg2Rad,
-                               std::max(minAngle, maxAngle) * kDeg2Rad);
+    if (useLimits)
+        h->setLimit(std::min(minAngle, maxAngle) * kDeg2Rad,
+                    std::max(minAngle, maxAngle) * kDeg2Rad);
     return h;
 }
 

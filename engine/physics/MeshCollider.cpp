@@ -44,8 +44,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape() {
     }
     bakedIndices_ = idx;
     arrays_ = std::make_unique<btTriangleIndexVertexArray>(
-        int(bakedIndices_.size() / 3), bakedIndices_.data(), int(3 * sizeof(int)),
-        int(v.size()), bakedVertices_.data(), int(3 * sizeof(float)));
+        int(bakedIndices_.size() / 3), bakedIndices_.data(), int(3 * sizeof(int)), int(v.size()),
+        bakedVertices_.data(), int(3 * sizeof(float)));
     return std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
 }
 

@@ -74,9 +74,9 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -162,7 +162,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-std::pair<const void*, const void*> pairKey(const btCollisionObject* a, const btCollisionObject* b) {
+std::pair<const void*, const void*> pairKey(const btCollisionObject* a,
+                                            const btCollisionObject* b) {
     return a < b ? std::make_pair<const void*, const void*>(a, b)
                  : std::make_pair<const void*, const void*>(b, a);
 }
@@ -449,8 +450,8 @@ void PhysicsWorld::rebuildStructure() {
                 c->object_->setCollisionShape(c->shape_.get());
                 c->object_->setUserPointer(&c->info_);
             }
-            const bool changed = fresh || c->builtTrigger_ != c->isTrigger ||
-                                 c->info_.rigidbody != c->attached_;
+            const bool changed =
+                fresh || c->builtTrigger_ != c->isTrigger || c->info_.rigidbody != c->attached_;
             if (changed) {
                 if (!fresh) removeObject(*c->object_);
                 configureStandalone(*c);
@@ -673,10 +674,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     const float reach = std::min(maxDistance, kMaxRayLength);
     AllRays cb(layerMask, triggers == QueryTriggers::Collide);
     world_->rayTest(toBt(origin), toBt(origin + dir * reach), cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const AllRays::Hit& a, const AllRays::Hit& b) {
-                         return a.fraction < b.fraction;
-                     });
+    std::stable_sort(
+        cb.hits.begin(), cb.hits.end(),
+        [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
     for (const AllRays::Hit& h : cb.hits) {
         // One hit per collider: its nearest (meshes report every face).
         if (std::any_of(out.begin(), out.end(),

@@ -30,9 +30,9 @@ void appendBox(const Mat4& m, std::vector<Vec3>& vertices, std::vector<int>& ind
         local[i] = Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
         vertices.push_back(Vec3(m * Vec4(local[i], 1.0f)));
     }
-    static const int faces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5},
-                                     {0, 5, 1}, {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4},
-                                     {1, 5, 7}, {1, 7, 3}};
+    static const int faces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
+                                     {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
+                                     {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
     const bool mirrored = isMirrored(m);
     for (const auto& f : faces)
         appendOutward(mirrored, local, base, f[0], f[1], f[2], indices);

@@ -60,7 +60,7 @@ TEST_F(AnimTest, ClipPlaysByNameReportsNormalisedTimeAndStopsAtItsEnd) {
 
     seconds(1.1f);
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_FLOAT_EQ(s->normalizedTime(), 0.0f);  // rewound
+    EXPECT_FLOAT_EQ(s->normalizedTime(), 0.0f);        // rewound
     EXPECT_NEAR(arm->localPosition().x, 2.0f, 1e-4f);  // last pose holds
 }
 

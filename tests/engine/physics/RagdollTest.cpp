@@ -101,8 +101,11 @@ TEST_F(RagdollTest, FollowsTheBonesUntilSwitchedOnThenFallsToRest) {
 
     ragdoll->setRagdoll(true);
     // A nudge so it topples instead of balancing.
-    root->transform().find("Pelvis/Chest")->gameObject().getComponent<Rigidbody>()->addForce(
-        {0, 0, 200}, ForceMode::Impulse);
+    root->transform()
+        .find("Pelvis/Chest")
+        ->gameObject()
+        .getComponent<Rigidbody>()
+        ->addForce({0, 0, 200}, ForceMode::Impulse);
     engine.runFrames(250, Time::fixedDeltaTime());  // 5 s
     EXPECT_LT(head->position().y, 0.6f);
     for (const auto& rb : ragdoll->bodies()) {
