@@ -9,19 +9,6 @@
 
 namespace vantage {
 
-float ClipState::length() const {
-    return clip ? clip->length : 0.0f;
-}
-
-float ClipState::normalizedTime() const {
-    const float len = length();
-    return len > 0.0f ? time / len : 0.0f;
-}
-
-void ClipState::setNormalizedTime(float t) {
-    time = t * length();
-}
-
 void ClipPlayer::start() {
     if (playAutomatically && (clip || !clips.empty())) play();
 }

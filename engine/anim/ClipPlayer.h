@@ -4,24 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/ClipState.h"
 #include "engine/core/Component.h"
 
 namespace vantage {
-
-class AnimationClip;
-
-// One named clip of a ClipPlayer with its own play position and speed.
-struct ClipState {
-    std::string name;
-    std::shared_ptr<AnimationClip> clip;
-    float time = 0.0f;
-    float speed = 1.0f;
-    bool playing = false;
-
-    float length() const;
-    float normalizedTime() const;
-    void setNormalizedTime(float t);
-};
 
 // Plays named clips on this object's transforms, one at a time. play() starts
 // a clip from its current position (0 unless set); a clip that is not looping
