@@ -26,3 +26,16 @@ add_library(vantage_bullet INTERFACE)
 target_include_directories(vantage_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_compile_options(vantage_bullet INTERFACE ${BULLET_CFLAGS_OTHER})
 target_link_libraries(vantage_bullet INTERFACE ${BULLET_LINK_LIBRARIES})
+
+# Precompiled headers: most sources include the JSON and math headers, and
+# building them once per target roughly halves a cold build.
+option(VANTAGE_PCH "Use precompiled headers" ON)
+function(vantage_pch target)
+  if(NOT VANTAGE_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>
+    <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtx/quaternion.hpp>
+    ${ARGN})
+endfunction()

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Vantage and runs the whole test
-# suite. Render tests need a display: without one, a private Xvfb is started.
-# --asan also builds and runs the suite under AddressSanitizer + UBSan.
+# suite. By default the suite runs in the sanitizer build (ASan + UBSan), the
+# strictest check; `--preset release` or `--preset debug` runs it elsewhere.
+# Render tests need a display: without one, a private Xvfb is started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-ASAN=0
-for a in "$@"; do
-  case "$a" in
-    --asan) ASAN=1 ;;
-    *) echo "unknown option $a" >&2; exit 64 ;;
+PRESET=asan
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --preset) PRESET="${2:?--preset needs release, debug or asan}"; shift 2 ;;
+    *) echo "unknown option $1 (use --preset release|debug|asan)" >&2; exit 64 ;;
   esac
 done
 
@@ -32,14 +33,12 @@ if [ -z "${DISPLAY:-}" ]; then
   done
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
-# No sound device here: the game falls back to its silent mixer.
+# No sound device here: keep SDL on its dummy driver so runs are repeatable.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 JOBS="${JOBS:-$(nproc)}"
-bash scripts/build.sh release
-ctest --preset release -j "$JOBS"
-if [ "$ASAN" = 1 ]; then
-  bash scripts/build.sh asan
-  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-    UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$JOBS"
-fi
+bash scripts/build.sh "$PRESET"
+ctest --preset "$PRESET" -j "$JOBS"
