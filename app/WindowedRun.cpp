@@ -93,3 +93,11 @@ int runWindowed(const AppOptions& given) {
 }
 
 }  // namespace vantage::app
+
+#if defined(__SANITIZE_ADDRESS__)
+// The system's display libraries keep a few allocations for the life of the
+// process (the D-Bus connection SDL opens); they are not ours to free.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif

@@ -60,7 +60,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised until the process ends: unloading the GL driver
+    // early strands allocations the driver keeps for its lifetime.
 }
 
 bool SdlWindow::pollEvents() {
