@@ -2,9 +2,9 @@
 // parts), a main and a weapon camera, and 50 interface images, at 1280 x 720.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -13,8 +13,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprites.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace vantage {
 namespace {
@@ -58,27 +61,35 @@ void buildScene() {
     }
 }
 
-void fillInterface(Overlay& overlay) {
-    static const auto button = Sprites::generate("button");
-    static const auto coin = Sprites::generate("coin").texture;
+// A heads-up display through the real interface path: 40 images, 10 texts.
+void buildInterface() {
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>();
+    auto element = [canvas](Vec2 centre, Vec2 size) {
+        GameObject* g = GameObject::create("Element", &canvas->transform());
+        auto* r = g->addComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = Vec2(0, 0);
+        r->anchoredPosition = centre;
+        r->sizeDelta = size;
+        return g;
+    };
     for (int i = 0; i < 40; ++i) {
-        OverlayImage image = OverlayImage::fromRect(
-            {float(20 + (i % 10) * 120), float(20 + (i / 10) * 120), 110, 110});
-        image.texture = i % 2 ? button.texture : coin;
-        image.border = i % 2 ? button.border : Vec4(0);
-        image.color = Color(1, 1, 1, 0.8f);
+        auto* image = element({float(75 + (i % 10) * 120), float(75 + (i / 10) * 120)}, {110, 110})
+                          ->addComponent<Image>();
+        image->sprite = Assets::get<Sprite>(i % 2 ? "button" : "coin");
+        image->imageType = i % 2 ? ImageType::Sliced : ImageType::Simple;
+        image->color = Color(1, 1, 1, 0.8f);
         if (i % 5 == 0) {
-            image.fill = OverlayFill::Radial360;
-            image.fillAmount = 0.7f;
+            image->imageType = ImageType::Filled;
+            image->fillMethod = FillMethod::Radial360;
+            image->setFillAmount(0.7f);
         }
-        overlay.add(image);
     }
     for (int i = 0; i < 10; ++i) {
-        auto text = TextRenderer::shared().render("Kills " + std::to_string(i) + "/10", true, 36);
-        OverlayImage image = OverlayImage::fromRect(
-            {float(40 + i * 120), 650, float(text->width), float(text->height)});
-        image.texture = text;
-        overlay.add(image);
+        auto* text = element({float(100 + i * 120), 660}, {118, 40})->addComponent<Text>();
+        text->text = "Kills " + std::to_string(i) + "/10";
+        text->fontSize = 24;
+        text->fontStyle = FontStyle::Bold;
     }
 }
 
@@ -99,11 +110,8 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
-    if (!std::getenv("NO_UI")) renderer->setOverlaySource(fillInterface);
-    if (!std::getenv("NO_SCENE"))
-        buildScene();
-    else
-        GameObject::create("c")->addComponent<Camera>();
+    buildScene();
+    buildInterface();
     engine.runFrames(3);
     window->swapBuffers();
     for (auto _ : state) {
@@ -117,6 +125,7 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["instances"] = renderer->stats().instances;
+    state.counters["interface"] = renderer->stats().overlayImages;
     state.SetLabel(Renderer::glRendererName());
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

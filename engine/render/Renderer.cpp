@@ -408,33 +408,33 @@ void Renderer::drawOverlay() {
     glEnable(GL_CULL_FACE);
 }
 
-std::vector<uint8_t> Renderer::readPixels() const {
-    std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+namespace {
+// GL reads rows bottom first; pictures are top row first.
+std::vector<uint8_t> readFlipped(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(pixels.begin() + ptrdiff_t(size_t(height_ - 1 - y) * row), row,
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + ptrdiff_t(size_t(height - 1 - y) * row), row,
                     flipped.begin() + ptrdiff_t(size_t(y) * row));
     return flipped;
+}
+}  // namespace
+
+std::vector<uint8_t> Renderer::readPixels() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return readFlipped(width_, height_);
 }
 
 std::vector<uint8_t> Renderer::readTarget(const std::shared_ptr<Texture>& target) {
     const GpuCache::RenderTarget* t = cache_.renderTarget(target);
     if (!t) return {};
-    std::vector<uint8_t> pixels(size_t(t->width) * size_t(t->height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto pixels = readFlipped(t->width, t->height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = size_t(t->width) * 4;
-    for (int y = 0; y < t->height; ++y)
-        std::copy_n(pixels.begin() + ptrdiff_t(size_t(t->height - 1 - y) * row), row,
-                    flipped.begin() + ptrdiff_t(size_t(y) * row));
-    return flipped;
+    return pixels;
 }
 
 }  // namespace vantage

@@ -1,13 +1,5 @@
 #include "render/RenderFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The system's display libraries keep a few allocations for the life of the
-// process (the D-Bus connection SDL opens); they are not ours to free.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-#endif
-
 namespace vantage::test {
 
 void RenderFixture::SetUpTestSuite() {
