@@ -7,16 +7,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/Tutorial.h"
 #include "game/level/UIcontrol.h"
 #include "game/weapons/ZoomScript.h"
-
-#if __has_include("engine/render/Camera.h")
-#include "engine/render/Camera.h"
-#define VANTAGE_HAS_CAMERA 1
-#endif
 
 namespace vantage::game {
 
@@ -40,7 +36,6 @@ VANTAGE_REGISTER(CameraControllesAssaults, [](auto& t) {
 
 namespace {
 
-#ifdef VANTAGE_HAS_CAMERA
 Camera* cameraOf(GameObject& g) {
     return g.getComponent<Camera>();
 }
@@ -50,17 +45,6 @@ float fieldOfView(const Camera* c) {
 void setFieldOfView(Camera* c, float degrees) {
     if (c) c->fieldOfView = degrees;
 }
-#else
-// Until the renderer lands there is no camera to zoom.
-struct NoCamera {};
-NoCamera* cameraOf(GameObject&) {
-    return nullptr;
-}
-float fieldOfView(const NoCamera*) {
-    return CameraControllesAssaults::_targetFieldOfView;
-}
-void setFieldOfView(NoCamera*, float) {}
-#endif
 
 bool namesAControl(const std::string& name) {
     for (const char* word : {"Joystick", "Slider", "Fill", "Handle"})
