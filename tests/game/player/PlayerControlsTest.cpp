@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/LevelFixture.h"
 
@@ -196,6 +197,16 @@ TEST_F(LookTest, ViewEasesTowardTheLookValuesAndSways) {
     EXPECT_NEAR(look->FinalRotWithLerp.y, -40, 0.2f);
     EXPECT_LE(std::abs(look->extraXVal), 0.01f);
     EXPECT_LE(std::abs(look->extraYVal), 0.01f);
+}
+
+TEST_F(LookTest, FieldOfViewEasesAtSpeedThenSnapsToTheTarget) {
+    auto* camera = look->gameObject().addComponent<Camera>();
+    camera->fieldOfView = 60;
+    CameraControllesAssaults::_targetFieldOfView = 40;
+    seconds(0.5f);  // 25 fixed steps of 20 degrees per second
+    EXPECT_NEAR(camera->fieldOfView, 50, 0.5f);
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
 }
 
 TEST_F(LookTest, PausedOrFrozenTheViewStaysPut) {
