@@ -167,6 +167,7 @@ MAT_LAMP = "lamp_lit"
 MAT_HEADLIGHT = "headlight"
 MAT_TAILLIGHT = "taillight"
 MAT_FLASH = "flash"
+MINIMAP = "minimap"
 
 
 # ---------------------------------------------------------------- city prefabs
@@ -437,6 +438,28 @@ def hold_button(name, anchor, pos, size, down, up, caption, icon=None, color=CON
               children=children)
 
 
+FILLED_IMAGE = "UI/FilledImage"
+
+
+def filled_image_prefab():
+    return FILLED_IMAGE, obj("FilledImage", layer=LAYER_UI, comps=[
+        rect("fill", (0, 0), (0, 0)), image("white", WHITE)])
+
+
+def filled(name, anchor, pos, size, sprite, color, pivot=None, **fill):
+    """A filled image (bars, countdown rings). An image's `type` field shares its
+    name with the component entry's own "type" key, so it is set through an
+    instance override of a plain image prefab instead."""
+    fields = {"sprite": sprite, "color": color, "type": "Filled"}
+    fields.update(fill)
+    r = rect(anchor, pos, size, pivot)
+    del r["type"]
+    return inst(FILLED_IMAGE, name=name, overrides=[
+        {"path": ".", "component": "RectTransform", "fields": r},
+        {"path": ".", "component": "Image", "fields": fields},
+    ])
+
+
 def card(name, anchor, pos, size, children, color=CARD, pivot=None, active=None, comps=None):
     return ui(name, anchor, pos, size, pivot=pivot, active=active,
               comps=[image("panel", color)] + (comps or []), children=children)
@@ -505,14 +528,13 @@ def hud_prefab():
         ui("BarR", "c", (14, 0), (16, 52), comps=[image("white", WHITE)]),
     ]
     health = card("HealthBar", "tl", (190, -62), (440, 52), pivot=(0, 1), children=[
-        ui("HealthFill", "fill", (0, 0), (-12, -12),
-           comps=[image("health_bar", GREEN, type="Filled", fillMethod="Horizontal",
-                        fillOrigin=0, fillAmount=1.0)]),
+        filled("HealthFill", "fill", (0, 0), (-12, -12), "health_bar", GREEN,
+               fillMethod="Horizontal", fillOrigin=0, fillAmount=1.0),
         label("HealthLabel", "HEALTH", 24, color=SOFT_WHITE),
     ])
     minimap = card("Minimap", "tl", (40, -190), (300, 300), pivot=(0, 1), children=[
         ui("MapView", "fill", (0, 0), (-16, -16),
-           comps=[comp("RawImage", renderTexture="minimap", color=WHITE, raycastTarget=False)]),
+           comps=[comp("RawImage", renderTexture=MINIMAP, color=WHITE, raycastTarget=False)]),
         ui("MapPlayer", "c", (0, 0), (26, 26), comps=[image("star", AMBER)]),
     ])
     timer = card("TimerCard", "tc", (0, -30), (260, 96), pivot=(0.5, 1), children=[
@@ -592,9 +614,9 @@ def hud_prefab():
             ui("Countdown", "c", (0, 40), (260, 260), children=[
                 ui("Ring", "fill", (0, 0), (0, 0),
                    comps=[image("joystick_base", rgba(1, 1, 1, 0.2))]),
-                ui("Resumefillimg", "fill", (0, 0), (0, 0),
-                   comps=[image("joystick_base", AMBER, type="Filled", fillMethod="Radial360",
-                                fillOrigin=2, fillAmount=1.0, fillClockwise=False)]),
+                filled("Resumefillimg", "fill", (0, 0), (0, 0), "joystick_base", AMBER,
+                       fillMethod="Radial360", fillOrigin=2, fillAmount=1.0,
+                       fillClockwise=False),
             ]),
             button("Watchvideobutton", "bc", (0, 60), (520, 130), "Watchvideobuttonclicked",
                    caption="WATCH VIDEO TO CONTINUE", caption_size=30, color=AMBER,
@@ -759,7 +781,7 @@ def player_prefab():
         comp("Camera", fieldOfView=60, nearClipPlane=1, farClipPlane=200,
              cullingMask=mask_except(LAYER_WEAPON, LAYER_UI, LAYER_PLAYER), depth=-1,
              clearFlags="solidColor", backgroundColor=rgba(0.16, 0.17, 0.2),
-             targetTexture="minimap"),
+             targetTexture=MINIMAP),
     ])
     map_icon = obj("Mapset", rot=[90, 0, 0], layer=LAYER_MAPICON, children=[
         part("Arrow", "box", [0, 0, 0], [4, 0.2, 6], "#FFB529", layer=LAYER_MAPICON),
@@ -1062,12 +1084,11 @@ def scene(look, parity, seed):
         {"path": ".", "component": "playercontroller",
          "fields": {"_Joystickinput": "Canvas/Allcontrols/Joystick"}},
         {"path": "CameraRig/MainCamera", "component": "CameraControllesAssaults",
-         "fields": {"_Raycaster": "Canvas", "_Eventsystemref": "EventSystem"}},
+         "fields": {"_Raycaster": "Canvas"}},
     ])
     return {"name": "Ingame%d" % (2 - parity), "objects": [
         environment(look),
         city(look, seed),
-        obj("EventSystem", comps=[comp("EventSystem")]),
         inst("HUD", name="Canvas"),
         player,
         pool_manager(),
@@ -1075,8 +1096,27 @@ def scene(look, parity, seed):
     ]}
 
 
+def render_assets():
+    """Glowing surfaces of the night scene and effects, and the mini-map's render target."""
+    return {
+        "render/materials/%s.json" % MAT_WINDOW_LIT:
+            {"color": "#FFD98A", "lit": False, "emissive": [1.0, 0.85, 0.55, 1]},
+        "render/materials/%s.json" % MAT_LAMP:
+            {"color": "#FFE3A3", "lit": False, "emissive": [1.0, 0.9, 0.65, 1]},
+        "render/materials/%s.json" % MAT_HEADLIGHT:
+            {"color": "#FFF4D0", "lit": False, "emissive": [1.0, 0.96, 0.85, 1]},
+        "render/materials/%s.json" % MAT_TAILLIGHT:
+            {"color": "#FF3B30", "lit": False, "emissive": [1.0, 0.2, 0.15, 1]},
+        "render/materials/%s.json" % MAT_FLASH:
+            {"color": "#FFD27A", "lit": False, "emissive": [1.0, 0.82, 0.45, 1]},
+        "render/textures/%s.json" % MINIMAP: {"width": 256, "height": 256},
+    }
+
+
 def main():
     written = []
+    for rel, data in sorted(render_assets().items()):
+        written.append(write_json(rel, data))
     prefabs = {}
     for look in (DAY, NIGHT):
         for kind in BUILDINGS:
@@ -1085,7 +1125,7 @@ def main():
         for make in (car_prefab, streetlight_prefab):
             n, p = make(look)
             prefabs[n] = p
-    for make in (crate_prefab, barrier_prefab, tree_prefab):
+    for make in (crate_prefab, barrier_prefab, tree_prefab, filled_image_prefab):
         n, p = make()
         prefabs[n] = p
     prefabs.update(effect_prefabs())
