@@ -187,7 +187,7 @@ def building_prefab(kind, look):
     w, d, storeys = BUILDINGS[kind]
     h = storeys * STOREY
     lit = look == NIGHT
-    glass = "#FFD98A" if lit else GLASS_DAY
+    glass = "#D99A45" if lit else GLASS_DAY
     glass_mat = MAT_WINDOW_LIT if lit else None
     children = [
         obj("Body", pos=[0, h / 2, 0], scale=[w, h, d],
@@ -755,7 +755,8 @@ def rifle_placeholder(name, i):
         kids.append(part("Magazine", "box", [0, -0.12, 0.12], [0.05, 0.16, 0.08], "#1B1C1E",
                          layer=LAYER_WEAPON))
     kids.append(obj("Firepoint", pos=[0, 0.01, length * 0.8], layer=LAYER_WEAPON))
-    return obj(name, layer=LAYER_WEAPON, active=False, pos=[0.22, -0.2, 0.45], children=kids)
+    return obj(name, layer=LAYER_WEAPON, active=False, pos=[0.24, -0.26, 0.62], scale=[0.8, 0.8, 0.8],
+               children=kids)
 
 
 def player_prefab():
@@ -841,11 +842,11 @@ CITY_Z = (-60, 240)
 # Vantage roofs at the south edge, all facing north (+z) down the city.
 # name: (x, z, storeys, width, depth)
 VANTAGES = [
-    ("VantageWest", -30, -24, 8, 16, 14),
-    ("VantageCentre", 18, -30, 10, 14, 14),
-    ("VantageEast", 40, -22, 12, 16, 14),
-    ("VantageFar", -90, -26, 9, 16, 16),
-    ("VantageTower", 90, -30, 13, 14, 14),
+    ("VantageWest", -16, -16, 9, 14, 16),
+    ("VantageCentre", 14, -17, 11, 14, 14),
+    ("VantageEast", 46, -16, 8, 14, 16),
+    ("VantageFar", -76, -16, 10, 14, 16),
+    ("VantageTower", 76, -18, 12, 14, 14),
 ]
 
 
@@ -857,7 +858,7 @@ def spans(lo, hi, roads):
 def vantage_building(name, x, z, storeys, w, d, look):
     h = storeys * STOREY
     lit = look == NIGHT
-    glass = "#FFD98A" if lit else GLASS_DAY
+    glass = "#D99A45" if lit else GLASS_DAY
     glass_mat = MAT_WINDOW_LIT if lit else None
     kids = [obj("Body", pos=[0, h / 2, 0], scale=[w, h, d],
                 comps=[mesh("box", "#B9A58A"), comp("BoxCollider", size=[1, 1, 1])])]
@@ -872,14 +873,13 @@ def vantage_building(name, x, z, storeys, w, d, look):
         kids.append(part("PillarZ%d" % (i + 1), "box", [0, h / 2, zz], [w + 0.2, h, 0.9],
                          "#B9A58A"))
     kids.append(part("Roof", "box", [0, h + 0.1, 0], [w, 0.2, d], "#6A6560", collider=True))
-    kids.append(part("ParapetN", "box", [0, h + 0.6, d / 2 - 0.2], [w, 1.0, 0.4], "#8B857D",
-                     collider=True))
-    kids.append(part("ParapetS", "box", [0, h + 0.6, -d / 2 + 0.2], [w, 1.0, 0.4], "#8B857D",
-                     collider=True))
-    kids.append(part("ParapetW", "box", [-w / 2 + 0.2, h + 0.6, 0], [0.4, 1.0, d], "#8B857D",
-                     collider=True))
-    kids.append(part("ParapetE", "box", [w / 2 - 0.2, h + 0.6, 0], [0.4, 1.0, d], "#8B857D",
-                     collider=True))
+    # A low, thin wall to aim over: the eye, 1.6 m up, clears it looking 40 degrees down.
+    t = 0.25
+    for side, pos, size in [("N", [0, h + 0.45, d / 2 - t / 2], [w, 0.5, t]),
+                            ("S", [0, h + 0.45, -d / 2 + t / 2], [w, 0.5, t]),
+                            ("W", [-w / 2 + t / 2, h + 0.45, 0], [t, 0.5, d]),
+                            ("E", [w / 2 - t / 2, h + 0.45, 0], [t, 0.5, d])]:
+        kids.append(part("Parapet" + side, "box", pos, size, "#8B857D", collider=True))
     kids.append(part("StairHut", "box", [-w / 2 + 2.5, h + 1.4, -d / 2 + 2.5], [3.5, 2.6, 3.5],
                      "#8B857D", collider=True))
     kids.append(inst("City/Crate", name="RoofCrate", pos=[w / 2 - 2, h + 0.2, -d / 2 + 2]))
@@ -943,9 +943,14 @@ def city(look, seed):
                                           pos=[lx + rnd.uniform(-3, 3), 0.18,
                                                lz + rnd.uniform(-3, 3)]))
                         continue
-                    kinds = list(BUILDINGS)
-                    if cz > 150:
-                        kinds = ["Tower", "Office", "Slab"]
+                    # Low in front of the vantage roofs so the streets stay in sight,
+                    # tall at the back for a skyline.
+                    if cz < 60:
+                        kinds = ["Shop", "Shop", "Block"]
+                    elif cz < 120:
+                        kinds = ["Shop", "Block", "Office"]
+                    else:
+                        kinds = ["Tower", "Office", "Slab", "Block"]
                     kind = rnd.choice(kinds)
                     bw, bd, _ = BUILDINGS[kind]
                     turn = rnd.choice([0, 90]) if kind == "Slab" else rnd.choice([0, 90, 180, 270])
@@ -1058,7 +1063,7 @@ def level_setups(parity):
         vn, vx, vz, vs, vw, vd = VANTAGES[i % len(VANTAGES)]
         roof = vs * STOREY + 0.2
         # Stand behind the north parapet, facing up the city.
-        marker = obj("Playerposition", pos=[vx, roof, vz + vd / 2 - 1.6],
+        marker = obj("Playerposition", pos=[vx, roof, vz + vd / 2 - 0.7],
                      comps=[comp("Setplayerposition")])
         kids = [marker]
         if level % 2 == parity:
@@ -1079,7 +1084,7 @@ def pool_manager():
 
 def scene(look, parity, seed):
     vn, vx, vz, vs, vw, vd = VANTAGES[0]
-    start = [vx, vs * STOREY + 0.2, vz + vd / 2 - 1.6]
+    start = [vx, vs * STOREY + 0.2, vz + vd / 2 - 0.7]
     player = inst("Player", name="Player", pos=start, overrides=[
         {"path": ".", "component": "playercontroller",
          "fields": {"_Joystickinput": "Canvas/Allcontrols/Joystick"}},
@@ -1100,7 +1105,7 @@ def render_assets():
     """Glowing surfaces of the night scene and effects, and the mini-map's render target."""
     return {
         "render/materials/%s.json" % MAT_WINDOW_LIT:
-            {"color": "#FFD98A", "lit": False, "emissive": [1.0, 0.85, 0.55, 1]},
+            {"color": "#D99A45", "lit": False, "emissive": [0.55, 0.36, 0.14, 1]},
         "render/materials/%s.json" % MAT_LAMP:
             {"color": "#FFE3A3", "lit": False, "emissive": [1.0, 0.9, 0.65, 1]},
         "render/materials/%s.json" % MAT_HEADLIGHT:
