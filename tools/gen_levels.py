@@ -168,6 +168,8 @@ MAT_HEADLIGHT = "headlight"
 MAT_TAILLIGHT = "taillight"
 MAT_FLASH = "flash"
 MINIMAP = "minimap"
+CAMERA_RIG = "PlayerCamera"
+WEAPON_RIG = "PlayerWeapon"
 
 
 # ---------------------------------------------------------------- city prefabs
@@ -216,7 +218,7 @@ def building_prefab(kind, look):
     children.append(part("Roof", "box", [0, h + 0.25, 0], [w + 0.4, 0.5, d + 0.4], ROOF,
                          collider=True))
     children.append(part("StairHut", "box", [w * 0.25, h + 1.5, -d * 0.2], [3, 2.5, 3],
-                         "#8B857D", collider=True))
+                         "#8B857D"))
     if storeys >= 7:
         children.append(part("Tank", "cylinder", [-w * 0.25, h + 1.8, d * 0.2], [2.4, 1.5, 2.4],
                              "#6B5E55"))
@@ -250,7 +252,7 @@ def car_prefab(look):
 def streetlight_prefab(look):
     lit = look == NIGHT
     c = [
-        part("Pole", "cylinder", [0, 3.5, 0], [0.18, 3.5, 0.18], "#3A3D42", collider=True),
+        part("Pole", "cylinder", [0, 3.5, 0], [0.18, 3.5, 0.18], "#3A3D42"),
         part("Arm", "box", [0, 6.9, 0.7], [0.12, 0.12, 1.5], "#3A3D42"),
         part("Lamp", "box", [0, 6.8, 1.35], [0.5, 0.15, 0.7], "#FFE3A3" if lit else "#C8C4B8",
              material=MAT_LAMP if lit else None),
@@ -761,6 +763,7 @@ def rifle_placeholder(name, i):
 
 def player_prefab():
     weapon_root = obj("WeaponRoot", layer=LAYER_WEAPON,
+                      comps=[comp("Animator", controller=WEAPON_RIG)],
                       children=[rifle_placeholder(n, i) for i, n in enumerate(RIFLES)])
     main_camera = obj("MainCamera", tag="MainCamera", layer=LAYER_PLAYER, pos=[0, 0, 0], comps=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=900,
@@ -776,7 +779,7 @@ def player_prefab():
         weapon_root,
     ])
     camera_rig = obj("CameraRig", pos=[0, 1.6, 0], layer=LAYER_PLAYER, comps=[
-        comp("Animator", controller="PlayerCamera"),
+        comp("Animator", controller=CAMERA_RIG),
     ], children=[main_camera])
     map_camera = obj("MapCamera", pos=[0, 70, 0], rot=[90, 0, 0], layer=LAYER_PLAYER, comps=[
         comp("Camera", fieldOfView=60, nearClipPlane=1, farClipPlane=200,
@@ -893,9 +896,13 @@ def city(look, seed):
     x0, x1 = CITY_X
     z0, z1 = CITY_Z
     # Far ground under everything, roads on it, block slabs raised as kerbs.
-    kids.append(obj("Ground", pos=[0, -0.5, 90], scale=[900, 1, 900],
-                    comps=[mesh("box", GRASS if look == DAY else "#2E3A2A"),
+    # Walkable ground under the city; the land beyond is only looked at.
+    kids.append(obj("Ground", pos=[(x0 + x1) / 2, -0.5, (z0 + z1) / 2],
+                    scale=[x1 - x0 + 40, 1, z1 - z0 + 40],
+                    comps=[mesh("box", SIDEWALK if look == DAY else "#3A3F4C"),
                            comp("BoxCollider", size=[1, 1, 1]), comp("NavWalkable")]))
+    kids.append(part("Land", "box", [0, -0.53, 90], [1400, 1, 1400],
+                     GRASS if look == DAY else "#2E3A2A"))
     roads = []
     for ax in AVENUES_X:
         roads.append(part("Avenue%+d" % ax, "box", [ax, 0.01, (z0 + z1) / 2],
@@ -1118,8 +1125,86 @@ def render_assets():
     }
 
 
+def anim_assets():
+    """The camera rig's stances and shake, and the weapon's breathing and walking bob."""
+    crouch = -0.75
+
+    def clip(length, loop, path, keys):
+        return {"length": length, "loop": loop, "tracks": [{"path": path, "position": keys}]}
+
+    clips = {
+        "cam_stand": clip(0.1, False, "MainCamera", [[0, [0, 0, 0]]]),
+        "cam_crouch_down": clip(0.25, False, "MainCamera", [[0, [0, 0, 0]], [0.25, [0, crouch, 0]]]),
+        "cam_stand_up": clip(0.25, False, "MainCamera", [[0, [0, crouch, 0]], [0.25, [0, 0, 0]]]),
+        "cam_shake_stand": clip(0.4, False, "MainCamera", [
+            [0, [0, 0, 0]], [0.05, [0.06, 0.04, 0]], [0.1, [-0.05, -0.03, 0]],
+            [0.18, [0.04, 0.02, 0]], [0.26, [-0.02, -0.01, 0]], [0.4, [0, 0, 0]]]),
+        "cam_shake_crouch": clip(0.4, False, "MainCamera", [
+            [0, [0, crouch, 0]], [0.05, [0.06, crouch + 0.04, 0]],
+            [0.1, [-0.05, crouch - 0.03, 0]], [0.18, [0.04, crouch + 0.02, 0]],
+            [0.4, [0, crouch, 0]]]),
+        "weapon_idle": clip(3.0, True, ".", [
+            [0, [0, 0, 0]], [1.5, [0, -0.006, 0]], [3.0, [0, 0, 0]]]),
+        "weapon_walk": clip(0.7, True, ".", [
+            [0, [0, 0, 0]], [0.175, [0.012, -0.018, 0]], [0.35, [0, 0, 0]],
+            [0.525, [-0.012, -0.018, 0]], [0.7, [0, 0, 0]]]),
+        "weapon_jump": clip(0.3, False, ".", [[0, [0, 0, 0]], [0.3, [0, -0.05, 0]]]),
+    }
+
+    def when(param, mode="if", threshold=0):
+        return {"parameter": param, "mode": mode, "threshold": threshold}
+
+    camera = {
+        "parameters": [{"name": n, "type": "trigger"} for n in ("Crouchmode", "Normalmode", "Shake")],
+        "defaultState": "Stand",
+        "states": [
+            {"name": "Stand", "clip": "cam_stand", "loop": False},
+            {"name": "Crouch", "clip": "cam_crouch_down", "loop": False},
+            {"name": "StandUp", "clip": "cam_stand_up", "loop": False},
+            {"name": "ShakeStand", "clip": "cam_shake_stand", "loop": False},
+            {"name": "ShakeCrouch", "clip": "cam_shake_crouch", "loop": False},
+        ],
+        "transitions": [
+            {"from": "Stand", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "StandUp", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "ShakeStand", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "Crouch", "to": "StandUp", "conditions": [when("Normalmode")]},
+            {"from": "ShakeCrouch", "to": "StandUp", "conditions": [when("Normalmode")]},
+            {"from": "StandUp", "to": "Stand", "exitTime": 1.0},
+            {"from": "Stand", "to": "ShakeStand", "conditions": [when("Shake")]},
+            {"from": "Crouch", "to": "ShakeCrouch", "conditions": [when("Shake")]},
+            {"from": "ShakeStand", "to": "Stand", "exitTime": 1.0},
+            {"from": "ShakeCrouch", "to": "Crouch", "exitTime": 1.0},
+        ],
+    }
+    weapon = {
+        "parameters": [{"name": "speed", "type": "float"}, {"name": "grounded", "type": "bool",
+                                                            "default": 1},
+                       {"name": "jump", "type": "bool"}],
+        "defaultState": "Idle",
+        "states": [
+            {"name": "Idle", "clip": "weapon_idle"},
+            {"name": "Walk", "clip": "weapon_walk"},
+            {"name": "Jump", "clip": "weapon_jump", "loop": False},
+        ],
+        "transitions": [
+            {"from": "Idle", "to": "Walk", "conditions": [when("speed", "greater", 0.5)]},
+            {"from": "Walk", "to": "Idle", "conditions": [when("speed", "less", 0.5)]},
+            {"from": "any", "to": "Jump", "conditions": [when("jump")],
+             "canTransitionToSelf": False},
+            {"from": "Jump", "to": "Idle", "conditions": [when("jump", "ifNot")]},
+        ],
+    }
+    out = {"anim/clips/%s.json" % n: c for n, c in clips.items()}
+    out["anim/%s.json" % CAMERA_RIG] = camera
+    out["anim/%s.json" % WEAPON_RIG] = weapon
+    return out
+
+
 def main():
     written = []
+    for rel, data in sorted(anim_assets().items()):
+        written.append(write_json(rel, data))
     for rel, data in sorted(render_assets().items()):
         written.append(write_json(rel, data))
     prefabs = {}
