@@ -625,7 +625,9 @@ def hud_prefab():
                    pivot=(0.5, 0)),
         ]),
     ])
+    # Level 1 shows it; it steps aside by itself when no tutorial drives it.
     tutorial = card("Tutorialobj", "c", (0, -200), (1100, 120), active=False,
+                    comps=[comp("Disableit", Timedelay=6.0)],
                     children=[label("TutorialText", "DRAG ANYWHERE TO LOOK AROUND", 40)])
     loading = ui("Loadingset", "fill", (0, 0), (0, 0), active=False,
                  comps=[image("white", rgba(0.04, 0.05, 0.07, 1.0), raycast=True)], children=[
@@ -1062,20 +1064,37 @@ def environment(look):
     ])
 
 
+def patrol_route(level, vx, vz):
+    """Street points 40-150 m from the vantage: where the level's walkers will go."""
+    kind = level % 3
+    if kind == 0:
+        ax = min(AVENUES_X, key=lambda a: abs(a - (vx + 12)))
+        return [[ax + 3, 0, vz + dz] for dz in (55, 80, 105, 130)]
+    sz = STREETS_Z[1] if kind == 1 else STREETS_Z[2]
+    span = 50 if kind == 1 else 30
+    return [[vx + dx, 0, sz + 2] for dx in (-span, -span / 3, span / 3, span)]
+
+
 def level_setups(parity):
-    """Set-up i is level i + 1; levels of the scene's parity carry full markers."""
+    """Set-up i is level i + 1; levels of the scene's parity carry full markers,
+    the others only their vantage point."""
     setups = []
     for i in range(LEVELS):
         level = i + 1
         vn, vx, vz, vs, vw, vd = VANTAGES[i % len(VANTAGES)]
         roof = vs * STOREY + 0.2
-        # Stand behind the north parapet, facing up the city.
+        # Stand right behind the north parapet, facing up the city.
         marker = obj("Playerposition", pos=[vx, roof, vz + vd / 2 - 0.7],
                      comps=[comp("Setplayerposition")])
         kids = [marker]
         if level % 2 == parity:
-            kids += [obj("Enemies"), obj("Civilians"), obj("Vehicles"), obj("Paths"),
-                     obj("Failpoints")]
+            route = patrol_route(level, vx, vz)
+            kids += [
+                obj("Enemies"), obj("Civilians"), obj("Vehicles"),
+                obj("Paths", children=[obj("Path1", children=[
+                    obj("Waypoint%d" % (k + 1), pos=p) for k, p in enumerate(route)])]),
+                obj("Failpoints", children=[obj("Failpoint1", pos=route[-1])]),
+            ]
         setups.append(obj("Level%d" % level, active=(level == 1 + (1 - parity)),
                           children=kids))
     return obj("Levels", comps=[

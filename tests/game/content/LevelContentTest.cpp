@@ -97,6 +97,31 @@ TEST_P(LevelContentTest, EveryLevelHasASetUpWithItsOwnVantagePoint) {
     EXPECT_TRUE(handler->Alllevels[size_t(UIcontrol::Levelselected - 1)]->activeSelf());
 }
 
+TEST_P(LevelContentTest, RoutesOfThisScenesLevelsLieWithinRifleRange) {
+    auto* handler = only<Levelshandler>();
+    ASSERT_TRUE(handler);
+    const int parity = UIcontrol::Levelselected % 2;
+    int routes = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        if (level % 2 != parity) continue;
+        GameObject* setup = handler->Alllevels[size_t(level - 1)].get();
+        GameObject* marker = setup->child("Playerposition");
+        GameObject* paths = setup->child("Paths");
+        ASSERT_TRUE(marker && paths) << setup->name();
+        const Vec3 eye = marker->transform().position();
+        for (Transform* path : paths->transform().children()) {
+            ++routes;
+            ASSERT_FALSE(path->children().empty()) << setup->name();
+            for (Transform* point : path->children()) {
+                const float d = glm::length(point->position() - eye);
+                EXPECT_GE(d, 40.0f) << setup->name() << "/" << point->gameObject().name();
+                EXPECT_LE(d, 150.0f) << setup->name() << "/" << point->gameObject().name();
+            }
+        }
+    }
+    EXPECT_GE(routes, 7);
+}
+
 TEST_P(LevelContentTest, LevelTablesCoverEveryLevelAndGrow) {
     auto* ui = only<UIcontrol>();
     ASSERT_TRUE(ui);
