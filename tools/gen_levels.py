@@ -497,6 +497,40 @@ def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=Fa
 SCOPES = ["scope"] * 6  # one scope picture per rifle
 
 
+def level_tables():
+    """The per-level tables of the level controller (entry i is level i + 1, rewards
+    by level number). They live in the scene, the widget wiring in the HUD prefab."""
+    objectives = [
+        "Eliminate the gunmen patrolling the market street.",
+        "Take out the lookouts on the rooftops before they raise the alarm.",
+        "Stop the courier before he reaches the getaway car.",
+        "Clear the armed guards from the bank's front steps.",
+        "Neutralise the hostage takers. Do not hit the hostages.",
+        "Hit the bomb carriers before they reach the square.",
+        "Silence the shooters firing from behind cover.",
+        "Protect the convoy: eliminate every ambusher on the avenue.",
+        "Find and eliminate the gang leader among the crowd.",
+        "Stop the bomb carriers at the crossroads.",
+        "Free the hostages at the parking lot.",
+        "Take out the snipers on the towers.",
+        "Eliminate the armed crew at the warehouse gates.",
+        "Clear the avenue before the helicopter lands.",
+        "Finish the syndicate: every last gunman in the city.",
+    ]
+    causes = [
+        "AN ENEMY ESCAPED!", "THE ALARM WAS RAISED!", "THE COURIER GOT AWAY!",
+        "THE GUARDS ESCAPED!", "A HOSTAGE WAS EXECUTED!", "THE BOMB WENT OFF!",
+        "YOU WERE OUTGUNNED!", "THE CONVOY WAS HIT!", "THE LEADER ESCAPED!",
+        "THE BOMB WENT OFF!", "A HOSTAGE WAS EXECUTED!", "A SNIPER GOT AWAY!",
+        "THE CREW ESCAPED!", "THE HELICOPTER GOT AWAY!", "THE SYNDICATE ESCAPED!",
+    ]
+    timers = [90 + round(150 * i / (LEVELS - 1) / 5) * 5 for i in range(LEVELS)]
+    health = [100 + 10 * i for i in range(LEVELS)]
+    rewards = [0] + [500 + 150 * i for i in range(LEVELS)]
+    return {"Levelobjectives": objectives, "AllLevelCausetexts": causes, "Timervalues": timers,
+            "LevelHealthvalues": health, "LevelRewardvalues": rewards}
+
+
 def hud_prefab():
     """The level's heads-up display and panels; its root carries the level controller."""
     controls = ui("Allcontrols", "fill", (0, 0), (0, 0), children=[
@@ -641,33 +675,6 @@ def hud_prefab():
         obj("Othersounds", comps=[comp("AudioSource", volume=0.9)]),
     ])
 
-    objectives = [
-        "Eliminate the gunmen patrolling the market street.",
-        "Take out the lookouts on the rooftops before they raise the alarm.",
-        "Stop the courier before he reaches the getaway car.",
-        "Clear the armed guards from the bank's front steps.",
-        "Neutralise the hostage takers. Do not hit the hostages.",
-        "Hit the bomb carriers before they reach the square.",
-        "Silence the shooters firing from behind cover.",
-        "Protect the convoy: eliminate every ambusher on the avenue.",
-        "Find and eliminate the gang leader among the crowd.",
-        "Stop the bomb carriers at the crossroads.",
-        "Free the hostages at the parking lot.",
-        "Take out the snipers on the towers.",
-        "Eliminate the armed crew at the warehouse gates.",
-        "Clear the avenue before the helicopter lands.",
-        "Finish the syndicate: every last gunman in the city.",
-    ]
-    causes = [
-        "AN ENEMY ESCAPED!", "THE ALARM WAS RAISED!", "THE COURIER GOT AWAY!",
-        "THE GUARDS ESCAPED!", "A HOSTAGE WAS EXECUTED!", "THE BOMB WENT OFF!",
-        "YOU WERE OUTGUNNED!", "THE CONVOY WAS HIT!", "THE LEADER ESCAPED!",
-        "THE BOMB WENT OFF!", "A HOSTAGE WAS EXECUTED!", "A SNIPER GOT AWAY!",
-        "THE CREW ESCAPED!", "THE HELICOPTER GOT AWAY!", "THE SYNDICATE ESCAPED!",
-    ]
-    timers = [90 + round(150 * i / (LEVELS - 1) / 5) * 5 for i in range(LEVELS)]
-    health = [100 + 10 * i for i in range(LEVELS)]
-    rewards = [0] + [500 + 150 * i for i in range(LEVELS)]
     loading_texts = [
         "Breathe out slowly before you take the shot.",
         "Headshots end a fight at once and count for your report.",
@@ -678,11 +685,6 @@ def hud_prefab():
     ]
     control = comp(
         "UIcontrol",
-        Levelobjectives=objectives,
-        AllLevelCausetexts=causes,
-        Timervalues=timers,
-        LevelHealthvalues=health,
-        LevelRewardvalues=rewards,
         Crosshair="./Crosshair",
         Sniperscope="./Sniperscope",
         Allsniperscopes=SCOPES,
@@ -1120,7 +1122,8 @@ def scene(look, parity, seed):
     return {"name": "Ingame%d" % (2 - parity), "objects": [
         environment(look),
         city(look, seed),
-        inst("HUD", name="Canvas"),
+        inst("HUD", name="Canvas", overrides=[
+            {"path": ".", "component": "UIcontrol", "fields": level_tables()}]),
         player,
         pool_manager(),
         level_setups(parity),
