@@ -1097,6 +1097,12 @@ def level_setups(parity):
                     obj("Waypoint%d" % (k + 1), pos=p) for k, p in enumerate(route)])]),
                 obj("Failpoints", children=[obj("Failpoint1", pos=route[-1])]),
             ]
+        # A level's characters are authored apart (tools/gen_characters.py) as one
+        # prefab per level; it joins its set-up whenever it exists.
+        population = "characters/Population%d" % level
+        if level % 2 == parity and os.path.exists(
+                os.path.join(ASSETS, "prefabs", population + ".json")):
+            kids.append(inst(population, name="Population"))
         setups.append(obj("Level%d" % level, active=(level == 1 + (1 - parity)),
                           children=kids))
     return obj("Levels", comps=[

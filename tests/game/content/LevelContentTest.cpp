@@ -97,6 +97,14 @@ TEST_P(LevelContentTest, EveryLevelHasASetUpWithItsOwnVantagePoint) {
     EXPECT_TRUE(handler->Alllevels[size_t(UIcontrol::Levelselected - 1)]->activeSelf());
 }
 
+// Every "Paths" group under `root`, the set-up's own and its population's.
+void collectPaths(Transform& root, std::vector<Transform*>& out) {
+    for (Transform* c : root.children()) {
+        if (c->gameObject().name() == "Paths") out.push_back(c);
+        collectPaths(*c, out);
+    }
+}
+
 TEST_P(LevelContentTest, RoutesOfThisScenesLevelsLieWithinRifleRange) {
     auto* handler = only<Levelshandler>();
     ASSERT_TRUE(handler);
@@ -106,18 +114,21 @@ TEST_P(LevelContentTest, RoutesOfThisScenesLevelsLieWithinRifleRange) {
         if (level % 2 != parity) continue;
         GameObject* setup = handler->Alllevels[size_t(level - 1)].get();
         GameObject* marker = setup->child("Playerposition");
-        GameObject* paths = setup->child("Paths");
-        ASSERT_TRUE(marker && paths) << setup->name();
+        ASSERT_TRUE(marker) << setup->name();
         const Vec3 eye = marker->transform().position();
-        for (Transform* path : paths->transform().children()) {
-            ++routes;
-            ASSERT_FALSE(path->children().empty()) << setup->name();
-            for (Transform* point : path->children()) {
-                const float d = glm::length(point->position() - eye);
-                EXPECT_GE(d, 40.0f) << setup->name() << "/" << point->gameObject().name();
-                EXPECT_LE(d, 150.0f) << setup->name() << "/" << point->gameObject().name();
+        std::vector<Transform*> groups;
+        collectPaths(setup->transform(), groups);
+        ASSERT_FALSE(groups.empty()) << setup->name();
+        for (Transform* group : groups)
+            for (Transform* path : group->children()) {
+                ++routes;
+                ASSERT_FALSE(path->children().empty()) << path->gameObject().path();
+                for (Transform* point : path->children()) {
+                    const float d = glm::length(point->position() - eye);
+                    EXPECT_GE(d, 40.0f) << point->gameObject().path();
+                    EXPECT_LE(d, 150.0f) << point->gameObject().path();
+                }
             }
-        }
     }
     EXPECT_GE(routes, 7);
 }
@@ -231,8 +242,8 @@ void expectBindingReachesAnOperation(const PersistentCall& call, const std::stri
         if (!call.component.empty() && c->typeName() != call.component) continue;
         found = found || c->type().findOperation(call.operation) != nullptr;
     }
-    EXPECT_TRUE(found) << from << ": " << target->path() << " has no operation "
-                       << call.component << "." << call.operation;
+    EXPECT_TRUE(found) << from << ": " << target->path() << " has no operation " << call.component
+                       << "." << call.operation;
 }
 
 TEST_P(LevelContentTest, EveryControlIsBoundToAnExistingOperation) {
