@@ -902,7 +902,7 @@ def city(look, seed):
     # Far ground under everything, roads on it, block slabs raised as kerbs.
     # Walkable ground under the city; the land beyond is only looked at.
     kids.append(obj("Ground", pos=[(x0 + x1) / 2, -0.5, (z0 + z1) / 2],
-                    scale=[x1 - x0 + 40, 1, z1 - z0 + 40],
+                    scale=[x1 - x0 + 12, 1, z1 - z0 + 12],
                     comps=[mesh("box", SIDEWALK if look == DAY else "#3A3F4C"),
                            comp("BoxCollider", size=[1, 1, 1]), comp("NavWalkable")]))
     kids.append(part("Land", "box", [0, -0.53, 90], [1400, 1, 1400],
@@ -910,9 +910,9 @@ def city(look, seed):
     roads = []
     for ax in AVENUES_X:
         roads.append(part("Avenue%+d" % ax, "box", [ax, 0.01, (z0 + z1) / 2],
-                          [ROAD_W, 0.02, z1 - z0 + 40], ASPHALT, collider=True, walkable=True))
+                          [ROAD_W, 0.02, z1 - z0 + 12], ASPHALT, collider=True, walkable=True))
     for sz in STREETS_Z:
-        roads.append(part("Street%+d" % sz, "box", [0, 0.012, sz], [x1 - x0 + 40, 0.02, ROAD_W],
+        roads.append(part("Street%+d" % sz, "box", [0, 0.012, sz], [x1 - x0 + 12, 0.02, ROAD_W],
                           ASPHALT, collider=True, walkable=True))
     # Lane markings: dashes down the middle of each avenue within sight.
     for ax in AVENUES_X:

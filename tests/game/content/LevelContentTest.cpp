@@ -30,12 +30,13 @@ namespace {
 constexpr int kLevels = 15;
 constexpr float kWidth = 1920, kHeight = 1080;
 
-// Each level scene, loaded at the reference resolution with a level of its parity.
+// Each level scene, loaded at the reference resolution with a level of its parity
+// (one whose set-up has no characters, so no navigation mesh is baked).
 class LevelContentTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         Input::get().setScreenSize(int(kWidth), int(kHeight));
-        UIcontrol::Levelselected = std::string(GetParam()) == "Ingame1" ? 3 : 4;
+        UIcontrol::Levelselected = std::string(GetParam()) == "Ingame1" ? 1 : 4;
         ASSERT_EQ(SceneManager::get().loadScene(GetParam()), "");
     }
 
