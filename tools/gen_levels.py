@@ -473,16 +473,19 @@ def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=Fa
     name = path.rsplit("/", 1)[-1]
     w, h = size
     direction = "BottomToTop" if vertical else "LeftToRight"
-    bg_size = (w * 0.36, 0) if vertical else (0, h * 0.36)
-    bg = ui(name + "Background", "fill", (0, 0), bg_size,
+    # A narrow track across the middle; the handle spans the track's full breadth
+    # (the slider moves its anchors along the length, so only its length is set).
+    track = (-w * 0.64, 0) if vertical else (0, -h * 0.64)
+    bg = ui(name + "Background", "fill", (0, 0), track,
             comps=[image("button", rgba(0.1, 0.11, 0.14, 0.7), raycast=True)])
-    fill = ui("Fill Area", "fill", (0, 0), bg_size, children=[
+    fill = ui("Fill Area", "fill", (0, 0), track, children=[
         ui("Fill", "fill", (0, 0), (0, 0), comps=[image("button", AMBER)]),
     ])
-    hsize = (handle, handle * 0.6) if vertical else (handle * 0.6, handle)
+    length = handle * 0.6
     handle_area = ui("Handle Slide Area", "fill", (0, 0),
-                     (0, -hsize[1]) if vertical else (-hsize[0], 0), children=[
-        ui("Handle", "c", (0, 0), hsize, comps=[image("button", WHITE, raycast=True)]),
+                     (0, -length) if vertical else (-length, 0), children=[
+        ui("Handle", "c", (0, 0), (0, length) if vertical else (length, 0),
+           comps=[image("button", WHITE, raycast=True)]),
     ])
     comps = [comp("Slider", minValue=lo, maxValue=hi, wholeNumbers=whole, value=value,
                   direction=direction, fillRect="./" + path + "/Fill Area/Fill",
@@ -604,10 +607,10 @@ def hud_prefab():
     def stat(name, caption, y, value_name, icon=None):
         kids = [label("Caption", caption, 34, anchor="ml", pos=(40, 0), box=(360, 60),
                       color=DIM, align="MiddleLeft"),
-                ui(value_name, "mr", (-40, 0), (300, 60), pivot=(1, 0.5),
+                ui(value_name, "mr", (-40, 0), (220, 60), pivot=(1, 0.5),
                    comps=[text("0", 44, WHITE, "MiddleRight")])]
         if icon:
-            kids.append(ui("Coin", "mr", (-350, 0), (52, 52), pivot=(1, 0.5),
+            kids.append(ui("Coin", "mr", (-270, 0), (52, 52), pivot=(1, 0.5),
                            comps=[image(icon, WHITE)]))
         return ui(name, "tc", (0, y), (780, 70), pivot=(0.5, 1), children=kids)
 
@@ -649,8 +652,8 @@ def hud_prefab():
             label("Title", "CONTINUE?", 60, anchor="tc", pos=(0, -40), box=(760, 90)),
             ui("Countdown", "c", (0, 40), (260, 260), children=[
                 ui("Ring", "fill", (0, 0), (0, 0),
-                   comps=[image("joystick_base", rgba(1, 1, 1, 0.2))]),
-                filled("Resumefillimg", "fill", (0, 0), (0, 0), "joystick_base", AMBER,
+                   comps=[image("circle", rgba(1, 1, 1, 0.14))]),
+                filled("Resumefillimg", "fill", (0, 0), (0, 0), "circle", AMBER,
                        fillMethod="Radial360", fillOrigin=2, fillAmount=1.0,
                        fillClockwise=False),
             ]),
