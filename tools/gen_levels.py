@@ -477,7 +477,7 @@ def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=Fa
     # (the slider moves its anchors along the length, so only its length is set).
     track = (-w * 0.64, 0) if vertical else (0, -h * 0.64)
     bg = ui(name + "Background", "fill", (0, 0), track,
-            comps=[image("button", rgba(0.1, 0.11, 0.14, 0.7), raycast=True)])
+            comps=[image("button", rgba(1, 1, 1, 0.22), raycast=True)])
     fill = ui("Fill Area", "fill", (0, 0), track, children=[
         ui("Fill", "fill", (0, 0), (0, 0), comps=[image("button", AMBER)]),
     ])
@@ -968,7 +968,7 @@ def city(look, seed):
                     kind = rnd.choice(kinds)
                     bw, bd, _ = BUILDINGS[kind]
                     turn = rnd.choice([0, 90]) if kind == "Slab" else rnd.choice([0, 90, 180, 270])
-                    prefab = "City/" + kind + (suffix if look == DAY or rnd.random() < 0.8
+                    prefab = "City/" + kind + (suffix if look == DAY or rnd.random() < 0.65
                                                else "")
                     facade = rnd.choice(FACADES)
                     over = [{"path": p, "component": "MeshRenderer", "fields": {"color": facade}}
