@@ -106,10 +106,6 @@ def comp(type_, **fields):
     return c
 
 
-def hexcolor(c):
-    return "#%02X%02X%02X" % tuple(int(round(max(0, min(1, x)) * 255)) for x in c[:3])
-
-
 def rgba(r, g, b, a=1.0):
     return [round(r, 3), round(g, 3), round(b, 3), round(a, 3)]
 
@@ -497,9 +493,6 @@ def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=Fa
               children=[bg, fill, handle_area])
 
 
-SCOPES = ["scope"] * 6  # one scope picture per rifle
-
-
 def level_tables():
     """The per-level tables of the level controller (entry i is level i + 1, rewards
     by level number). They live in the scene, the widget wiring in the HUD prefab."""
@@ -690,7 +683,7 @@ def hud_prefab():
         "UIcontrol",
         Crosshair="./Crosshair",
         Sniperscope="./Sniperscope",
-        Allsniperscopes=SCOPES,
+        Allsniperscopes=["scope"] * len(RIFLES),  # one scope picture per rifle
         Targettext="./Allcontrols/KillsCard/Targettext",
         Timertext="./Allcontrols/TimerCard/Timertext",
         LevelObjectivetext="./Allcontrols/ObjectiveCard/Objectivetext",

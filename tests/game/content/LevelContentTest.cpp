@@ -282,7 +282,11 @@ TEST_P(LevelContentTest, CamerasSplitTheWorldTheWeaponAndTheMap) {
     auto* map = player->MapCamera->getComponent<Camera>();
     ASSERT_TRUE(main && weapon && map);
     ASSERT_FALSE(player->Allguns.empty());
+    // Every rifle index has its damage and its scope picture.
     EXPECT_EQ(player->Allguns.size(), player->WeaponDamagevalues.size());
+    auto* ui = only<UIcontrol>();
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(ui->Allsniperscopes.size(), player->Allguns.size());
     for (const auto& gun : player->Allguns) {
         ASSERT_TRUE(gun);
         const int layer = gun->layer();
