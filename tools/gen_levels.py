@@ -6,8 +6,14 @@ anywhere after changing the layout, then commit the script and its output:
 
     python3 tools/gen_levels.py
 
-Standard library only. Output is deterministic (fixed seeds, sorted nothing
-that matters), so a re-run without edits leaves the files unchanged.
+Standard library only. Output is deterministic (fixed seeds), so a re-run
+without edits leaves the files unchanged. A level's characters come from
+tools/gen_characters.py as prefabs/characters/Population<N>.json; each joins its
+set-up here when it exists.
+
+Layers: 0 city, 5 interface, 8 player, 9 weapon (drawn by the weapon camera
+only), 11 map icons (mini-map camera only); 10 and 18 belong to the characters'
+hit zones and the replay bullet.
 """
 
 import json
