@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace vantage {
+class UiRaycaster;
+struct Touch;
+}  // namespace vantage
+
+namespace vantage::game {
+
+class Tutorial;
+
+// Touch-look on the player's camera: a drag anywhere but on the joystick or a
+// slider turns the view, more slowly through the scope, clamped, smoothed and
+// with a small breathing sway.
+class CameraControllesAssaults : public Component {
+    VANTAGE_COMPONENT(CameraControllesAssaults)
+public:
+    static Ref<CameraControllesAssaults> myScript;
+    // Degrees; the rifles keep it equal to the live field of view.
+    static float _targetFieldOfView;
+    // Degrees per second of the field-of-view easing.
+    static float speed;
+
+    float _minYAngle = -60;
+    float _maxYAngle = 30;
+    float rotationY = 0;
+    float rotationX = 0;
+    Vec3 FinalRotWithLerp{0.0f};
+    float extraXVal = 0;
+    float extraYVal = 0;
+    bool zoomMode = false;
+    int _targetZoomVal = 40;
+    bool Ignorenow = false;
+    Ref<UiRaycaster> _Raycaster;
+    Ref<Tutorial> _Tutorialref;
+    std::vector<int> Sensitivityvalues{200, 300, 500, 600, 700, 800, 850, 900, 950, 1000, 1050};
+    float screenSize = 1920;
+    int Ignorevalue = -1;
+
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    void onDestroy() override;
+
+    void ZoomCamera();
+    void ExtraZoom();
+
+private:
+    void easeFieldOfView(float dt);
+    void lookWith(const Touch& touch, int index, int count);
+    bool startsOnControl(Vec2 screen) const;
+    Vec2 movementOf(const Touch& touch);
+    void teachLooking(const Touch& touch);
+    void apply();
+
+    // Where each finger was at the last step: every pixel of a drag turns the
+    // view once, however frames and fixed steps interleave.
+    std::map<int, Vec2> lastPosition_;
+    Vec2 tutorialStart_{0.0f};
+};
+
+}  // namespace vantage::game
