@@ -12,7 +12,7 @@ class AudioClip;
 class AudioSource;
 class Image;
 class Slider;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace vantage
 
