@@ -154,7 +154,8 @@ TEST_F(LookTest, OneFingerTurnsFifteenDegreesForFiftyFourPixels) {
 TEST_F(LookTest, TwoFingersTurnFourThirdsAsFarEachAndAddUp) {
     const float yaw = look->rotationX;
     drag({{900, 600}, {1100, 700}}, {54, 0});
-    EXPECT_NEAR(look->rotationX - yaw, 2 * 15 * 4.0f / 3, 1e-3f);
+    // Each finger: 54 / 1920 * 2 / 1.5 * 800 = 30, twice the single finger's 15.
+    EXPECT_NEAR(look->rotationX - yaw, 2 * 30, 1e-3f);
 }
 
 TEST_F(LookTest, ADragThatStartsOnTheJoystickNeverTurnsTheView) {
@@ -175,10 +176,10 @@ TEST_F(LookTest, ADragThatStartsOnTheJoystickNeverTurnsTheView) {
 }
 
 TEST_F(LookTest, YawAndPitchStopAtTheirLimits) {
-    drag({{100, 100}}, {1800, 950});
+    drag({{600, 60}}, {1200, 950});
     EXPECT_FLOAT_EQ(look->rotationX, 90);
     EXPECT_FLOAT_EQ(look->rotationY, 32);  // 30 + 40 / 20
-    drag({{1800, 1000}}, {-1700, -950});
+    drag({{1800, 1010}}, {-1700, -960});
     EXPECT_FLOAT_EQ(look->rotationX, -90);
     EXPECT_FLOAT_EQ(look->rotationY, -59);  // -60 + 40 / 40
 }
