@@ -14,6 +14,7 @@ std::string Upgradepage::Totalcash = "Totalcashquillfen";
 std::string Upgradepage::Totalmissionsunlocked = "Totalmissionsunlockedquillfen";
 std::string Upgradepage::Sensitivityvalue = "Sensitivityvaluequillfen";
 int Upgradepage::Gunindexvalue = 0;
+int Upgradepage::Showwatchvideopopupcount = 0;
 
 namespace {
 

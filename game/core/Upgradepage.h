@@ -14,6 +14,8 @@ public:
 
     // The rifle chosen for the next level; not kept across runs.
     static int Gunindexvalue;
+    // Level starts in this run; the weapon page's video offer waits for the first.
+    static int Showwatchvideopopupcount;
 
     // First-run defaults; keys that exist are left alone.
     static void Initializedata();
