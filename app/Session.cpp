@@ -12,6 +12,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "game/core/Upgradepage.h"
+#include "game/level/LevelReport.h"
+#include "game/level/UIcontrol.h"
 
 namespace vantage::app {
 
@@ -47,7 +50,13 @@ bool Session::start(std::string& error) {
         return false;
     }
     std::string scene = options_.scene.empty() ? scenes.sceneName(0) : options_.scene;
-    if (options_.level > 0) scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
+    if (options_.level > 0) {
+        // As the menu leaves things when it opens a level.
+        game::Upgradepage::Initializedata();
+        game::UIcontrol::Levelselected = options_.level;
+        game::Upgradepage::Gunindexvalue = options_.rifle.value_or(0);
+        scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
+    }
     error = scenes.loadScene(scene);
     if (!error.empty()) return false;
     if (!options_.inputFile.empty()) {
@@ -72,8 +81,12 @@ bool Session::finished() const {
 }
 
 std::string Session::reportJson() const {
+    const std::string& scene = SceneManager::get().activeSceneName();
     nlohmann::json j;
-    j["scene"] = SceneManager::get().activeSceneName();
+    if (options_.level > 0 || game::UIcontrol::Obj)
+        j = game::LevelReport::collect(scene);
+    else
+        j["scene"] = scene;
     j["frames"] = framesRun_;
     return j.dump();
 }
