@@ -129,9 +129,10 @@ void playercontroller::fixedUpdate() {
     steer();
     PlayerBody body(gameObject());
     if (isenabled) body.setCapsule(true);
-    PlayerBody::setBool(weaponRoot, "grounded", body.grounded());
-    const Vec3 velocity = body.velocity();
-    const float c = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
+    // Grounded and velocity as of the body's last move: the capsule is switched
+    // off between moves, which clears the controller's own record.
+    PlayerBody::setBool(weaponRoot, "grounded", grounded_);
+    const float c = std::sqrt(velocity_.x * velocity_.x + velocity_.z * velocity_.z);
     stepinterval = c > 0 ? 3 / c : std::numeric_limits<float>::infinity();
 
     const bool slowed = raycastfire::IsShooting || UIcontrol::Enablezoom || UIcontrol::CheckCrouch;
@@ -144,7 +145,7 @@ void playercontroller::fixedUpdate() {
     }
 
     const float dt = Time::fixedDeltaTime();
-    if (body.grounded()) {
+    if (grounded_) {
         groundStep(c);
     } else {
         moveDirection.y -= gravity * dt;
@@ -152,7 +153,11 @@ void playercontroller::fixedUpdate() {
     }
     moveDirection.x = targetDirection.x * speed;
     moveDirection.z = targetDirection.z * speed;
-    if (body.capsule()) body.move(moveDirection * dt);
+    if (body.capsule()) {
+        body.move(moveDirection * dt);
+        grounded_ = body.grounded();
+        velocity_ = body.velocity();
+    }
 
     if (mb_AutoMove)
         autoMove();

@@ -84,6 +84,8 @@ private:
     void hurtFeedback();
 
     bool jumping_ = false;
+    bool grounded_ = false;
+    Vec3 velocity_{0.0f};
     Ref<GameObject> rigSet_;
 };
 
