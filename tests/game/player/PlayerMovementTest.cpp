@@ -59,9 +59,10 @@ TEST_F(PlayerMovementTest, AJumpRightAfterLandingIsRefusedForJumpinterval) {
     UIcontrol::CheckJump = true;  // the jump button held down
     std::vector<double> takeoffs, landings;
     bool airborne = false;
+    const float rest = player->transform().position().y;  // standing, a skin above the floor
     for (int i = 0; i < 6 * 60; ++i) {
         step();
-        const bool up = player->transform().position().y > 0.01f;
+        const bool up = player->transform().position().y > rest + 0.03f;
         if (up && !airborne) takeoffs.push_back(Time::time());
         if (!up && airborne) landings.push_back(Time::time());
         airborne = up;
