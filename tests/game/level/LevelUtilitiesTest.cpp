@@ -3,8 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRaycaster.h"
 #include "game/core/Upgradepage.h"
+#include "game/level/Canvashandler.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/DestroyAfter.h"
 #include "game/level/Disableit.h"
@@ -148,6 +152,18 @@ TEST_F(LevelUtilitiesTest, EnablethemeSwitchesItsThemeOnAtCreation) {
     g->addComponent<Enabletheme>()->Themeobj = theme;
     g->setActive(true);
     EXPECT_TRUE(theme->activeSelf());
+}
+
+TEST_F(LevelUtilitiesTest, CanvashandlerSwitchesCanvasRaycasterAndScalerWithItsObject) {
+    GameObject* g = GameObject::create("Popup");
+    auto* canvas = g->addComponent<Canvas>();
+    auto* raycaster = g->addComponent<UiRaycaster>();
+    auto* scaler = g->addComponent<CanvasScaler>();
+    g->addComponent<Canvashandler>();
+    g->setActive(false);
+    EXPECT_FALSE(canvas->enabled() || raycaster->enabled() || scaler->enabled());
+    g->setActive(true);
+    EXPECT_TRUE(canvas->enabled() && raycaster->enabled() && scaler->enabled());
 }
 
 }  // namespace
