@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#if __has_include("engine/physics/CharacterController.h")
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/level/LevelFixture.h"
@@ -76,8 +75,3 @@ TEST_F(PlayerMovementTest, AJumpRightAfterLandingIsRefusedForJumpinterval) {
 
 }  // namespace
 }  // namespace vantage::game::test
-#else
-TEST(PlayerMovementTest, NeedsThePhysicsSystem) {
-    GTEST_SKIP() << "engine/physics has not landed: the body cannot move yet";
-}
-#endif
