@@ -204,6 +204,7 @@ void UIcontrol::updateTimer() {
 }
 
 void UIcontrol::ShowResuemPage() {
+    if (IsLevelfail || IsLevelcomplete) return;  // no second chance after the end panel
     DisEngageallAgents();
     Resumetimervalue = 5;
     if (Resumefillimg) Resumefillimg->setFillAmount(1);

@@ -74,8 +74,10 @@ TEST_F(UIcontrolTest, TimeRunningOutOpensTheResumePageThenFailsTheLevel) {
     EXPECT_EQ(text(ui->Nextbuttontext), "RETRY");
     EXPECT_EQ(text(ui->Totalreward), "0");
     EXPECT_FALSE(ui->Ambiencesource->isPlaying());
-    // The attempt is over: no second resume page later on.
+    // The attempt is over: no second resume page later on, nor for a death.
     seconds(6);
+    EXPECT_FALSE(ui->Isresumepageopened);
+    player->DamagePlayer(500);
     EXPECT_FALSE(ui->Isresumepageopened);
 }
 
