@@ -8,9 +8,9 @@ namespace vantage {
 struct RenderLook {
     Color ambientColor{0.50f, 0.47f, 0.52f, 1.0f};
     bool fog = true;
-    Color fogColor{0.86f, 0.74f, 0.62f, 1.0f};
-    float fogStart = 60.0f;
-    float fogEnd = 420.0f;
+    Color fogColor{0.93f, 0.79f, 0.62f, 1.0f};
+    float fogStart = 40.0f;
+    float fogEnd = 380.0f;
     Color skyTopColor{0.36f, 0.54f, 0.80f, 1.0f};
     Color skyHorizonColor{0.96f, 0.78f, 0.58f, 1.0f};
     Color skyGroundColor{0.45f, 0.40f, 0.36f, 1.0f};

@@ -237,6 +237,7 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     const float tanHalf =
         std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     skyProgram_.use();
     skyProgram_.set("uViewToWorld", glm::inverse(view));
@@ -251,6 +252,7 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,

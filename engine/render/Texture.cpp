@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/render/Sprites.h"
 
 namespace vantage {
 namespace {
@@ -36,7 +37,7 @@ std::shared_ptr<Texture> loadByName(const std::string& name) {
     std::error_code ec;
     if (fs::exists(base + ".png", ec)) return Texture::loadFile(base + ".png", name);
     if (fs::exists(base + ".json", ec)) return loadRenderTargetFile(base + ".json", name);
-    return nullptr;
+    return Sprites::generate(name).texture;
 }
 
 [[maybe_unused]] const bool registered = [] {
