@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace vantage {
 namespace {
@@ -47,34 +46,47 @@ float polygon(Vec2 p, const std::vector<Vec2>& v) {
     return s * std::sqrt(d);
 }
 
+struct Box {
+    Vec2 lo, hi;
+};
+
 struct Canvas {
     int width, height;
     std::vector<float> rgba;  // straight alpha
     Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0.0f) {}
 
-    // Paints `color` over the picture where the shape (distance function) covers.
-    void paint(const std::function<float(Vec2)>& distance, Color color) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                const float a = cover(distance(p)) * color.a;
-                if (a <= 0) continue;
-                float* px = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                const float outA = a + px[3] * (1 - a);
-                for (int k = 0; k < 3; ++k) {
-                    const float src = k == 0 ? color.r : k == 1 ? color.g : color.b;
-                    px[k] = (src * a + px[k] * px[3] * (1 - a)) / std::max(outA, 1e-6f);
-                }
-                px[3] = outA;
-            }
+    Box all() const { return {Vec2(0), Vec2(float(width), float(height))}; }
+    template <typename F>
+    void each(Box b, F&& f) {
+        const int x0 = std::max(0, int(b.lo.x) - 2), x1 = std::min(width, int(b.hi.x) + 2);
+        const int y0 = std::max(0, int(b.lo.y) - 2), y1 = std::min(height, int(b.hi.y) + 2);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                f(Vec2(float(x) + 0.5f, float(y) + 0.5f),
+                  &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    }
+    static void over(float* px, Color color, float a) {
+        if (a <= 0) return;
+        const float outA = a + px[3] * (1 - a);
+        const float src[3] = {color.r, color.g, color.b};
+        for (int k = 0; k < 3; ++k)
+            px[k] = (src[k] * a + px[k] * px[3] * (1 - a)) / std::max(outA, 1e-6f);
+        px[3] = outA;
+    }
+    // Paints `color` over the picture where the shape (distance function) covers,
+    // looking only inside `bounds`.
+    template <typename F>
+    void paint(F&& distance, Color color, Box bounds) {
+        each(bounds, [&](Vec2 p, float* px) { over(px, color, cover(distance(p)) * color.a); });
+    }
+    template <typename F>
+    void paint(F&& distance, Color color) {
+        paint(distance, color, all());
     }
     // Removes the picture where the shape covers.
-    void cut(const std::function<float(Vec2)>& distance) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] *= 1 - cover(distance(p));
-            }
+    template <typename F>
+    void cut(F&& distance, Box bounds) {
+        each(bounds, [&](Vec2 p, float* px) { px[3] *= 1 - cover(distance(p)); });
     }
     std::shared_ptr<Texture> texture(const std::string& name) const {
         std::vector<uint8_t> bytes(rgba.size());
@@ -105,37 +117,41 @@ std::shared_ptr<Texture> crosshair() {
     return c.texture("crosshair");
 }
 
+Box around(Vec2 a, Vec2 b, float pad) {
+    return {glm::min(a, b) - Vec2(pad), glm::max(a, b) + Vec2(pad)};
+}
+
+void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
+    c.paint([&](Vec2 p) { return segment(p, a, b, halfWidth); }, color,
+            around(a, b, halfWidth + 1));
+}
+
 std::shared_ptr<Texture> scope() {
     const int n = 1024;
-    const float r = n * 0.47f;
+    const float r = n * 0.47f, soft = 48;
     Canvas c(n, n);
     const Vec2 m(n / 2.0f, n / 2.0f);
-    c.paint([](Vec2) { return -1e9f; }, Color::black());
-    c.cut([&](Vec2 p) { return circle(p, m, r); });
-    // Soft darkening towards the rim of the view.
-    for (int i = 0; i < 24; ++i) {
-        const float inner = r - 48 + float(i) * 2;
-        c.paint([&, inner](Vec2 p) { return std::max(-circle(p, m, inner), circle(p, m, r)); },
-                Color(0, 0, 0, 0.05f));
+    // Black outside the round view, darkening softly towards its rim.
+    c.each(c.all(), [&](Vec2 p, float* px) {
+        const float d = circle(p, m, r);
+        const float rim = std::clamp((d + soft) / soft, 0.0f, 1.0f);
+        px[3] = std::max(cover(-d), rim * rim * 0.7f);
+    });
+    // Fine cross, heavier posts towards the rim, range marks.
+    const Color ink(0.02f, 0.02f, 0.02f, 1);
+    line(c, m - Vec2(r, 0), m + Vec2(r, 0), 1.2f, ink);
+    line(c, m - Vec2(0, r), m + Vec2(0, r), 1.2f, ink);
+    for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+        line(c, m + dir * (r * 0.55f), m + dir * r, 5.0f, ink);
+    for (int k = 1; k <= 5; ++k) {
+        const float y = float(k) * r * 0.09f;
+        const float half = k % 2 == 0 ? 16.0f : 9.0f;
+        line(c, m + Vec2(-half, y), m + Vec2(half, y), 1.2f, ink);  // below the centre
+        line(c, m + Vec2(y, -8), m + Vec2(y, 8), 1.2f, ink);
+        line(c, m + Vec2(-y, -8), m + Vec2(-y, 8), 1.2f, ink);
     }
-    c.paint(
-        [&](Vec2 p) {
-            // Fine cross, heavier posts towards the rim, range marks below the centre.
-            float d = std::min(segment(p, m - Vec2(r, 0), m + Vec2(r, 0), 1.2f),
-                               segment(p, m - Vec2(0, r), m + Vec2(0, r), 1.2f));
-            for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
-                d = std::min(d, segment(p, m + dir * (r * 0.55f), m + dir * r, 5.0f));
-            for (int k = 1; k <= 5; ++k) {
-                const float y = float(k) * r * 0.09f;
-                const float half = k % 2 == 0 ? 16.0f : 9.0f;
-                d = std::min(d, segment(p, m + Vec2(-half, y), m + Vec2(half, y), 1.2f));
-                d = std::min(d, segment(p, m + Vec2(y, -8), m + Vec2(y, 8), 1.2f));
-                d = std::min(d, segment(p, m + Vec2(-y, -8), m + Vec2(-y, 8), 1.2f));
-            }
-            return d;
-        },
-        Color(0.02f, 0.02f, 0.02f, 1));
-    c.paint([&](Vec2 p) { return circle(p, m, 2.5f); }, Color(0.9f, 0.1f, 0.08f, 1));
+    c.paint([&](Vec2 p) { return circle(p, m, 2.5f); }, Color(0.9f, 0.1f, 0.08f, 1),
+            around(m, m, 4));
     return c.texture("scope");
 }
 
@@ -206,11 +222,13 @@ std::shared_ptr<Texture> padlock() {
     Canvas c(256, 256);
     c.paint([](Vec2 p) { return std::abs(roundedBox(p, Vec2(128, 96), Vec2(50, 60), 50)) - 14; },
             kWhite);
-    c.cut([](Vec2 p) { return box(p, Vec2(0, 110), Vec2(256, 256)); });
+    c.cut([](Vec2 p) { return box(p, Vec2(0, 110), Vec2(256, 256)); }, c.all());
     c.paint([](Vec2 p) { return roundedBox(p, Vec2(128, 170), Vec2(86, 66), 18); }, kWhite);
-    c.cut([](Vec2 p) {
-        return std::min(circle(p, Vec2(128, 158), 15), box(p, Vec2(121, 158), Vec2(135, 196)));
-    });
+    c.cut(
+        [](Vec2 p) {
+            return std::min(circle(p, Vec2(128, 158), 15), box(p, Vec2(121, 158), Vec2(135, 196)));
+        },
+        c.all());
     return c.texture("lock");
 }
 
