@@ -211,8 +211,7 @@ void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
     const Mat4 view = camera.viewMatrix();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, view, look);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what stays empty, after opaque things
             break;
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
@@ -226,7 +225,8 @@ void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
         case CameraClearFlags::Nothing:
             break;
     }
-    drawItems(camera, view, camera.projectionMatrix(), look);
+    drawItems(camera, view, camera.projectionMatrix(), look,
+              camera.clearFlags == CameraClearFlags::Skybox);
 }
 
 void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook& look) {
@@ -236,7 +236,8 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.86f, 0.68f);
     const float tanHalf =
         std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn at the far plane where the depth buffer is still clear.
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     skyProgram_.use();
@@ -251,12 +252,12 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 }
 
 void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
-                         const RenderLook& look) {
+                         const RenderLook& look, bool sky) {
     const auto planes = frustumPlanes(projection * view);
     std::vector<uint32_t> opaque, transparent;
     for (uint32_t i = 0; i < items_.size(); ++i) {
@@ -265,18 +266,26 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         if (!sphereVisible(planes, item.centre, item.radius)) continue;
         (item.material->transparent ? transparent : opaque).push_back(i);
     }
-    if (opaque.empty() && transparent.empty()) return;
+    if (opaque.empty() && transparent.empty()) {
+        if (sky) drawSky(camera, view, look);
+        return;
+    }
+    // Batched by mesh and surface; near instances first within a batch so the
+    // depth test rejects hidden pixels before they are shaded.
+    const Vec3 eye = camera.transform().position();
+    distances_.resize(items_.size());
+    for (uint32_t i = 0; i < items_.size(); ++i)
+        distances_[i] = glm::dot(items_[i].centre - eye, items_[i].centre - eye);
     std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
         const DrawItem &x = items_[a], &y = items_[b];
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.material->texture != y.material->texture)
             return x.material->texture < y.material->texture;
-        return x.material->lit < y.material->lit;
+        if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
+        return distances_[a] < distances_[b];
     });
-    const Vec3 eye = camera.transform().position();
     std::sort(transparent.begin(), transparent.end(), [&](uint32_t a, uint32_t b) {
-        return glm::dot(items_[a].centre - eye, items_[a].centre - eye) >
-               glm::dot(items_[b].centre - eye, items_[b].centre - eye);
+        return distances_[a] > distances_[b];
     });
 
     instanceData_.clear();
@@ -334,6 +343,10 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         }
         drawRun(first, i, j - i);
         i = j;
+    }
+    if (sky) {
+        drawSky(camera, view, look);
+        meshProgram_.use();
     }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);

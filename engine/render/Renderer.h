@@ -59,7 +59,7 @@ private:
     void drawCamera(Camera& camera, const RenderLook& look);
     void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look);
     void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
-                   const RenderLook& look);
+                   const RenderLook& look, bool sky);
     void drawOverlay();
 
     Engine& engine_;
@@ -73,6 +73,7 @@ private:
     uint32_t whiteTexture_ = 0;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;
+    std::vector<float> distances_;
     Overlay overlay_;
     OverlaySource overlaySource_;
     Stats stats_;
