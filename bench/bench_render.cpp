@@ -36,7 +36,8 @@ void buildScene() {
     GameObject* ground = GameObject::create("Ground");
     ground->transform().setLocalScale(Vec3(30, 1, 30));
     ground->addComponent<MeshRenderer>()->primitive = Primitive::Plane;
-    const Primitive kinds[] = {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder};
+    const Primitive kinds[] = {Primitive::Box, Primitive::Sphere, Primitive::Capsule,
+                               Primitive::Cylinder};
     for (int i = 0; i < 290; ++i) {
         GameObject* g = GameObject::create("Thing");
         g->transform().setPosition(Vec3(Random::range(-40.0f, 40.0f), Random::range(0.0f, 12.0f),
@@ -67,7 +68,7 @@ void fillInterface(Overlay& overlay) {
         image.border = i % 2 ? button.border : Vec4(0);
         image.color = Color(1, 1, 1, 0.8f);
         if (i % 5 == 0) {
-            image.fill = FillMethod::Radial360;
+            image.fill = OverlayFill::Radial360;
             image.fillAmount = 0.7f;
         }
         overlay.add(image);
@@ -99,7 +100,10 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
     if (!std::getenv("NO_UI")) renderer->setOverlaySource(fillInterface);
-    if (!std::getenv("NO_SCENE")) buildScene(); else GameObject::create("c")->addComponent<Camera>();
+    if (!std::getenv("NO_SCENE"))
+        buildScene();
+    else
+        GameObject::create("c")->addComponent<Camera>();
     engine.runFrames(3);
     window->swapBuffers();
     for (auto _ : state) {
@@ -109,7 +113,8 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     // Swaps queue work; the last read-back waits for the GPU to finish it.
     benchmark::DoNotOptimize(renderer->readPixels());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["instances"] = renderer->stats().instances;
     state.SetLabel(Renderer::glRendererName());

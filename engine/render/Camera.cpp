@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 
 namespace vantage {
 
@@ -23,7 +23,7 @@ VANTAGE_REGISTER(Camera, [](auto& t) {
 Rect Camera::pixelRect() const {
     const Vec2 full = targetTexture
                           ? Vec2(float(targetTexture->width), float(targetTexture->height))
-                          : Screen::size();
+                          : Input::get().screenSize();
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
     const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
     const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);

@@ -8,12 +8,18 @@ namespace {
 
 constexpr float kTau = 6.28318530717959f;
 
-// Point on the border of the unit square around (0.5, 0.5) in direction `angle`.
-Vec2 squareBorder(float angle) {
+// Where a ray from `from` (inside the unit square) in direction `angle` leaves it.
+Vec2 squareExit(Vec2 from, float angle) {
     const Vec2 d(std::cos(angle), std::sin(angle));
-    const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
-    return Vec2(0.5f) + d * t;
+    float t = 1e9f;
+    if (d.x > 1e-7f) t = std::min(t, (1 - from.x) / d.x);
+    if (d.x < -1e-7f) t = std::min(t, -from.x / d.x);
+    if (d.y > 1e-7f) t = std::min(t, (1 - from.y) / d.y);
+    if (d.y < -1e-7f) t = std::min(t, -from.y / d.y);
+    return glm::clamp(from + d * t, Vec2(0), Vec2(1));
 }
+
+constexpr float kQuarter = kTau / 4;
 
 }  // namespace
 
@@ -53,25 +59,24 @@ void Overlay::quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 
         emit(image, p[i], t[i]);
 }
 
-void Overlay::radial(const OverlayImage& image) {
-    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (amount <= 0) return;
-    static constexpr float kStart[4] = {-kTau / 4, 0, kTau / 4, kTau / 2};
-    const float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
-    const float sweep = (image.fillClockwise ? -1.0f : 1.0f) * amount * kTau;
-    // Cut at the square's corners so each fan triangle lies on one edge.
+void Overlay::radial(const OverlayImage& image, Vec2 pivot, float start, float sweep) {
+    // Cut where the sweep passes a corner, so each fan triangle ends on one edge.
     std::vector<float> cuts = {0.0f, 1.0f};
-    for (int k = -12; k <= 12; ++k) {
-        const float corner = kTau / 8 + float(k) * kTau / 4;
-        const float t = (corner - start) / sweep;
-        if (t > 0 && t < 1) cuts.push_back(t);
+    for (Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+        const Vec2 d = corner - pivot;
+        if (glm::length(d) < 1e-6f) continue;
+        const float base = std::atan2(d.y, d.x);
+        for (int turn = -2; turn <= 2; ++turn) {
+            const float t = (base + float(turn) * kTau - start) / sweep;
+            if (t > 0 && t < 1) cuts.push_back(t);
+        }
     }
     std::sort(cuts.begin(), cuts.end());
-    const Vec2 centre(0.5f);
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const Vec2 a = squareBorder(start + sweep * cuts[i]);
-        const Vec2 b = squareBorder(start + sweep * cuts[i + 1]);
-        triangle(image, centre, a, b);
+        if (cuts[i + 1] - cuts[i] < 1e-6f) continue;
+        const Vec2 a = squareExit(pivot, start + sweep * cuts[i]);
+        const Vec2 b = squareExit(pivot, start + sweep * cuts[i + 1]);
+        triangle(image, pivot, a, b);
     }
 }
 
@@ -109,29 +114,50 @@ void Overlay::add(const OverlayImage& image) {
     if (image.color.a <= 0) return;
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     switch (image.fill) {
-        case FillMethod::None:
+        case OverlayFill::None:
             if (image.border != Vec4(0.0f))
                 sliced(image);
             else
                 quad(image, {0, 0}, {1, 1}, {0, 0}, {1, 1});
             return;
-        case FillMethod::Horizontal: {
+        case OverlayFill::Horizontal: {
             if (amount <= 0) return;
             const Vec2 lo = image.fillOrigin == 1 ? Vec2(1 - amount, 0) : Vec2(0, 0);
             const Vec2 hi = image.fillOrigin == 1 ? Vec2(1, 1) : Vec2(amount, 1);
             quad(image, lo, hi, lo, hi);
             return;
         }
-        case FillMethod::Vertical: {
+        case OverlayFill::Vertical: {
             if (amount <= 0) return;
             const Vec2 lo = image.fillOrigin == 1 ? Vec2(0, 1 - amount) : Vec2(0, 0);
             const Vec2 hi = image.fillOrigin == 1 ? Vec2(1, 1) : Vec2(1, amount);
             quad(image, lo, hi, lo, hi);
             return;
         }
-        case FillMethod::Radial360:
-            radial(image);
+        case OverlayFill::Radial90:
+        case OverlayFill::Radial180:
+        case OverlayFill::Radial360: {
+            if (amount <= 0) return;
+            const int origin = std::clamp(image.fillOrigin, 0, 3);
+            const float direction = image.fillClockwise ? -1.0f : 1.0f;
+            Vec2 pivot(0.5f);
+            float start = 0, range = kTau;
+            if (image.fill == OverlayFill::Radial90) {
+                static constexpr Vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                pivot = kCorner[origin];
+                range = kQuarter;
+                start = kQuarter * float(1 - origin) - (image.fillClockwise ? 0 : kQuarter);
+            } else if (image.fill == OverlayFill::Radial180) {
+                static constexpr Vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+                pivot = kEdge[origin];
+                range = kTau / 2;
+                start = kQuarter * float(2 - origin) - (image.fillClockwise ? 0 : kTau / 2);
+            } else {
+                start = kQuarter * float(origin - 1);
+            }
+            radial(image, pivot, start, direction * amount * range);
             return;
+        }
     }
 }
 

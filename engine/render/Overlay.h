@@ -9,7 +9,8 @@
 
 namespace vantage {
 
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+// How much of an image shows, as the interface's filled images cut it.
+enum class OverlayFill { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 // One picture of the interface: a parallelogram on screen (pixels from the
 // bottom-left corner) showing a texture tinted by `color`, optionally cut by a
@@ -24,10 +25,12 @@ struct OverlayImage {
     // Nine-slice borders in texture pixels (left, bottom, right, top); zero for none.
     Vec4 border{0.0f};
     float borderScale = 1.0f;  // screen pixels per texture pixel of the borders
-    FillMethod fill = FillMethod::None;
+    OverlayFill fill = OverlayFill::None;
     float fillAmount = 1.0f;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
-    // Radial: 0 bottom, 1 right, 2 top, 3 left.
+    // Radial90 (the pivot corner): 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+    // Radial180 (the pivot edge): 0 bottom, 1 left, 2 top, 3 right.
+    // Radial360 (where the sweep starts): 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
 
@@ -66,7 +69,8 @@ private:
     // `local` points are 0-1 across the image; uv follows them into the texture.
     void triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c);
     void quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
-    void radial(const OverlayImage& image);
+    // A sweep around `pivot` (0-1 across the image) from `start` radians.
+    void radial(const OverlayImage& image, Vec2 pivot, float start, float sweep);
     void sliced(const OverlayImage& image);
     void emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
     Batch& batchFor(const std::shared_ptr<Texture>& texture);

@@ -9,15 +9,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderLayout.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace vantage {
 
@@ -72,6 +74,20 @@ void pushItem(std::vector<float>& out, const Mat4& model, const Color& color,
     out.insert(out.end(), {emissive.r, emissive.g, emissive.b, 0.0f});
 }
 
+Vec2 measureLines(const std::string& text, int size, bool bold) {
+    TextRenderer& fonts = TextRenderer::shared();
+    float width = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        width = std::max(width, fonts.measure(text.substr(start, end - start), bold, size).x);
+        ++lines;
+        start = end + 1;
+    }
+    return Vec2(width, float(fonts.lineHeight(bold, size) * std::max(lines, 1)));
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
@@ -111,11 +127,16 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     setScreenSize(viewport[2], viewport[3]);
     hook_ = engine_.addHook(Phase::Render, [this] { render(); });
+    // Interface layout measures text with the fonts it is drawn with.
+    Text::setMeasure([](const std::string& text, int size, bool bold) {
+        return measureLines(text, size, bold);
+    });
     ready_ = true;
 }
 
 Renderer::~Renderer() {
     if (hook_) engine_.removeHook(hook_);
+    Text::setMeasure(nullptr);
     if (!ready_) return;
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &overlayBuffer_);
@@ -132,7 +153,7 @@ std::string Renderer::glRendererName() {
 void Renderer::setScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    Screen::setSize(width_, height_);
+    Input::get().setScreenSize(width_, height_);
 }
 
 void Renderer::collect() {
@@ -185,6 +206,7 @@ void Renderer::render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glScissor(0, 0, width_, height_);
+    painter_.paint(UiDrawList::collect(), overlay_);
     if (overlaySource_) overlaySource_(overlay_);
     drawOverlay();
     overlay_.clear();
@@ -284,9 +306,8 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
         return distances_[a] < distances_[b];
     });
-    std::sort(transparent.begin(), transparent.end(), [&](uint32_t a, uint32_t b) {
-        return distances_[a] > distances_[b];
-    });
+    std::sort(transparent.begin(), transparent.end(),
+              [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
 
     instanceData_.clear();
     for (const auto* list : {&opaque, &transparent})

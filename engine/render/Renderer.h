@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/UiPainter.h"
 
 namespace vantage {
 
@@ -49,7 +51,7 @@ public:
     const Stats& stats() const { return stats_; }
     static std::string glRendererName();
 
-    // Fills the interface before drawing (the UI system registers here).
+    // Extra interface drawn over the canvases (tools, tests).
     using OverlaySource = std::function<void(Overlay&)>;
     void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
 
@@ -75,6 +77,7 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> distances_;
     Overlay overlay_;
+    UiPainter painter_;
     OverlaySource overlaySource_;
     Stats stats_;
 };

@@ -243,6 +243,12 @@ std::shared_ptr<Texture> coin() {
     return c.texture("coin");
 }
 
+std::shared_ptr<Texture> disc() {
+    Canvas c(256, 256);
+    c.paint([](Vec2 p) { return circle(p, Vec2(128, 128), 126); }, kWhite);
+    return c.texture("circle");
+}
+
 std::shared_ptr<Texture> white() {
     auto t = Texture::fromPixels("white", 4, 4, std::vector<uint8_t>(64, 255));
     t->smooth = false;
@@ -258,20 +264,32 @@ const std::vector<std::string>& Sprites::names() {
     return n;
 }
 
+bool Sprites::has(const std::string& name) {
+    const auto& n = names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+Vec4 Sprites::border(const std::string& name) {
+    if (name == "button" || name == "panel") return Vec4(name == "button" ? 44 : 40);
+    if (name == "health_bar") return Vec4(16, 0, 16, 0);
+    return Vec4(0);
+}
+
 Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "crosshair") return {crosshair()};
     if (name == "scope") return {scope()};
     if (name == "joystick_base") return {joystickBase()};
     if (name == "joystick_knob") return {joystickKnob()};
-    if (name == "button") return {roundedCard("button", kWhite, Color::clear(), 34), Vec4(44)};
+    if (name == "button") return {roundedCard("button", kWhite, Color::clear(), 34), border(name)};
     if (name == "panel")
         return {roundedCard("panel", Color(0.07f, 0.08f, 0.11f, 0.84f), Color(1, 1, 1, 0.12f), 28),
-                Vec4(40)};
-    if (name == "health_bar") return {healthBar(), Vec4(16, 0, 16, 0)};
+                border(name)};
+    if (name == "health_bar") return {healthBar(), border(name)};
     if (name == "star") return {star()};
     if (name == "lock") return {padlock()};
     if (name == "coin") return {coin()};
     if (name == "white") return {white()};
+    if (name == "circle") return {disc()};
     return {};
 }
 

@@ -21,6 +21,9 @@ public:
     // Null texture for a name that is not one of ours.
     static Generated generate(const std::string& name);
     static const std::vector<std::string>& names();
+    static bool has(const std::string& name);
+    // Nine-slice borders of a generated sprite (zero for whole pictures).
+    static Vec4 border(const std::string& name);
 };
 
 }  // namespace vantage

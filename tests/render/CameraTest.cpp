@@ -2,15 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 
 namespace vantage::test {
 namespace {
 
 class CameraMath : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::setSize(1920, 1080); }
+    void SetUp() override { Input::get().setScreenSize(1920, 1080); }
     Camera* make(Vec3 position, Vec3 euler, float fov = 60) {
         GameObject* g = GameObject::create("Cam");
         g->transform().setPosition(position);

@@ -18,7 +18,8 @@ float area(const Overlay& o) {
 }
 
 TEST(OverlayFill, CoveredAreaFollowsTheFillAmount) {
-    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360})
+    for (OverlayFill method :
+         {OverlayFill::Horizontal, OverlayFill::Vertical, OverlayFill::Radial360})
         for (int origin : {0, 1, 2, 3})
             for (float amount : {0.0f, 0.1f, 0.3f, 0.5f, 0.625f, 0.9f, 1.0f})
                 for (bool clockwise : {true, false}) {
@@ -35,7 +36,7 @@ TEST(OverlayFill, CoveredAreaFollowsTheFillAmount) {
                     // Angular sweep over a square covers a different area than the angle share
                     // except at the eighths; check those exactly and the others loosely.
                     const bool exact =
-                        method != FillMethod::Radial360 || std::fmod(amount * 8, 1.0f) < 1e-4f;
+                        method != OverlayFill::Radial360 || std::fmod(amount * 8, 1.0f) < 1e-4f;
                     EXPECT_NEAR(area(o), expected, exact ? 1.0f : 200 * 200 * 0.08f)
                         << int(method) << " origin " << origin << " amount " << amount;
                 }
@@ -44,7 +45,7 @@ TEST(OverlayFill, CoveredAreaFollowsTheFillAmount) {
 TEST(OverlayFill, HorizontalFillKeepsTheOriginSide) {
     Overlay o;
     OverlayImage image = OverlayImage::fromRect({0, 0, 100, 10});
-    image.fill = FillMethod::Horizontal;
+    image.fill = OverlayFill::Horizontal;
     image.fillAmount = 0.25f;
     image.fillOrigin = 1;  // from the right
     o.add(image);
@@ -54,10 +55,52 @@ TEST(OverlayFill, HorizontalFillKeepsTheOriginSide) {
     EXPECT_NEAR(minX, 75, 1e-3f);
 }
 
+// Quarter and half sweeps turn around the origin corner or edge the right way.
+TEST(OverlayFill, RadialSweepsStartAtTheirOrigin) {
+    struct Case {
+        OverlayFill fill;
+        int origin;
+        bool clockwise;
+        Vec2 inside, outside;  // 0-1 across the image
+    };
+    const Case cases[] = {
+        {OverlayFill::Radial90, 0, true, {0.2f, 0.9f}, {0.9f, 0.2f}},   // from the left edge
+        {OverlayFill::Radial90, 0, false, {0.9f, 0.2f}, {0.2f, 0.9f}},  // from the bottom edge
+        {OverlayFill::Radial90, 2, true, {0.8f, 0.1f}, {0.1f, 0.8f}},
+        {OverlayFill::Radial180, 0, true, {0.1f, 0.4f}, {0.9f, 0.4f}},  // left half first
+        {OverlayFill::Radial180, 2, false, {0.1f, 0.6f}, {0.9f, 0.6f}},
+        {OverlayFill::Radial360, 2, true, {0.7f, 0.9f}, {0.3f, 0.9f}},  // top, turning right
+    };
+    for (const Case& c : cases) {
+        Overlay o;
+        OverlayImage image = OverlayImage::fromRect({0, 0, 1, 1});
+        image.fill = c.fill;
+        image.fillOrigin = c.origin;
+        image.fillClockwise = c.clockwise;
+        image.fillAmount = 0.3f;
+        o.add(image);
+        auto covers = [&](Vec2 p) {
+            const auto& v = o.vertices();
+            for (size_t i = 0; i + 2 < v.size(); i += 3) {
+                const Vec2 a = v[i].position, b = v[i + 1].position, d = v[i + 2].position;
+                const float s1 = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                const float s2 = (d.x - b.x) * (p.y - b.y) - (d.y - b.y) * (p.x - b.x);
+                const float s3 = (a.x - d.x) * (p.y - d.y) - (a.y - d.y) * (p.x - d.x);
+                if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(covers(c.inside))
+            << int(c.fill) << " origin " << c.origin << " cw " << c.clockwise;
+        EXPECT_FALSE(covers(c.outside))
+            << int(c.fill) << " origin " << c.origin << " cw " << c.clockwise;
+    }
+}
+
 TEST(OverlayFill, RadialHalfFromTheBottomClockwiseCoversTheLeftHalf) {
     Overlay o;
     OverlayImage image = OverlayImage::fromRect({0, 0, 100, 100});
-    image.fill = FillMethod::Radial360;
+    image.fill = OverlayFill::Radial360;
     image.fillAmount = 0.5f;
     o.add(image);
     for (const auto& v : o.vertices())

@@ -30,7 +30,7 @@ TEST_F(SceneRender, BoxFloorLabelAndHalfFilledBar) {
     text.texture = label;
     OverlayImage bar = OverlayImage::fromRect({20, 20, 100, 16});
     bar.color = Color(0, 1, 0);
-    bar.fill = FillMethod::Horizontal;
+    bar.fill = OverlayFill::Horizontal;
     bar.fillAmount = 0.5f;
     renderer_->overlay().add(text);
     renderer_->overlay().add(bar);
