@@ -7,7 +7,9 @@
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -44,6 +46,10 @@ int runWindowed(const AppOptions& given) {
     auto renderer = std::make_shared<Renderer>(session.engine());
     if (!renderer->ready()) return fail(renderer->error());
     session.engine().services().provide<Renderer>(renderer);
+    Input& input = Input::get();
+    window->setListener([&input](const SDL_Event& event) {
+        if (auto e = inputEventFromSdl(event)) input.post(*e);
+    });
     Log::info("renderer: ", Renderer::glRendererName());
 
     bool open = true;
@@ -79,6 +85,7 @@ int runWindowed(const AppOptions& given) {
         }
         window->swapBuffers();
     }
+    window->setListener(nullptr);
     session.engine().services().remove<Renderer>();
     renderer.reset();
     if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
