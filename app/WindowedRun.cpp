@@ -1,15 +1,95 @@
+#include "app/WindowedRun.h"
+
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Session.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
 
 namespace vantage::app {
+namespace {
 
-int runWindowed(const AppOptions& options) {
-    (void)options;
-    std::fprintf(stderr,
-                 "vantage: this build has no window yet; run it headless:\n"
-                 "  vantage --headless --frames 600\n");
-    return 2;
+int fail(const std::string& message) {
+    Log::error("cannot start: ", message);
+    std::fprintf(stderr, "vantage: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runWindowed(const AppOptions& given) {
+    AppOptions options = given;
+    // A screenshot needs a last frame.
+    if (!options.screenshot.empty() && options.frames < 0) options.frames = 60;
+    WindowOptions windowOptions;
+    windowOptions.title = Application::displayName();
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    // A screenshot run renders as fast as it can.
+    windowOptions.vsync = options.screenshot.empty();
+    std::string error;
+    auto window = SdlWindow::open(windowOptions, error);
+    if (!window) return fail(error + " (run with --headless where there is no display)");
+    Application::setFullScreen(options.fullscreen);
+
+    Session session(options);
+    if (!session.start(error)) return fail(error);
+    auto renderer = std::make_shared<Renderer>(session.engine());
+    if (!renderer->ready()) return fail(renderer->error());
+    session.engine().services().provide<Renderer>(renderer);
+    Input& input = Input::get();
+    window->setListener([&input](const SDL_Event& event) {
+        if (auto e = inputEventFromSdl(event)) input.post(*e);
+    });
+    Log::info("renderer: ", Renderer::glRendererName());
+
+    bool open = true;
+    bool keepAwake = true;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    int status = 0;
+    while (open && !session.finished()) {
+        const bool wasFullscreen = window->fullscreen();
+        open = window->pollEvents();
+        // F11 in the window or a request from the game: the later one wins.
+        if (window->fullscreen() != wasFullscreen) {
+            Application::setFullScreen(window->fullscreen());
+        } else if (Application::fullScreen() != window->fullscreen()) {
+            window->setFullscreen(Application::fullScreen());
+            Application::setFullScreen(window->fullscreen());
+        }
+        if (Application::keepScreenOn() != keepAwake) {
+            keepAwake = Application::keepScreenOn();
+            window->setKeepAwake(keepAwake);
+        }
+        renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // Screenshot runs step like headless ones so the picture does not depend on speed.
+        const float delta =
+            options.screenshot.empty() ? float(double(now - last) / frequency) : 1.0f / 60.0f;
+        last = now;
+        session.frame(std::clamp(delta, 0.0f, 0.25f));
+        if (!options.screenshot.empty() && session.finished()) {
+            if (!writePng(options.screenshot, renderer->width(), renderer->height(),
+                          renderer->readPixels()))
+                status = 1;
+        }
+        window->swapBuffers();
+    }
+    window->setListener(nullptr);
+    session.engine().services().remove<Renderer>();
+    renderer.reset();
+    if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
+    return status;
 }
 
 }  // namespace vantage::app

@@ -1,0 +1,127 @@
+// Frame cost of a level-sized scene: 300 meshes (primitives and composite
+// parts), a main and a weapon camera, and 50 interface images, at 1280 x 720.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/TextRenderer.h"
+
+namespace vantage {
+namespace {
+
+void buildScene() {
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition(Vec3(0, 25, -30));
+    cam->transform().setEulerAngles(Vec3(25, 0, 0));
+    cam->addComponent<Camera>()->cullingMask = ~(1 << 9);
+    GameObject* weapon = GameObject::create("Weapon Camera", &cam->transform());
+    auto* wc = weapon->addComponent<Camera>();
+    wc->depth = 1;
+    wc->clearFlags = CameraClearFlags::Depth;
+    wc->cullingMask = 1 << 9;
+    wc->fieldOfView = 32;
+    GameObject::create("Sun")->addComponent<Light>()->transform().setEulerAngles(Vec3(35, -50, 0));
+
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform().setLocalScale(Vec3(30, 1, 30));
+    ground->addComponent<MeshRenderer>()->primitive = Primitive::Plane;
+    const Primitive kinds[] = {Primitive::Box, Primitive::Sphere, Primitive::Capsule,
+                               Primitive::Cylinder};
+    for (int i = 0; i < 290; ++i) {
+        GameObject* g = GameObject::create("Thing");
+        g->transform().setPosition(Vec3(Random::range(-40.0f, 40.0f), Random::range(0.0f, 12.0f),
+                                        Random::range(0.0f, 120.0f)));
+        g->transform().setEulerAngles(Vec3(0, Random::range(0.0f, 360.0f), 0));
+        g->transform().setLocalScale(Vec3(Random::range(0.5f, 6.0f)));
+        auto* r = g->addComponent<MeshRenderer>();
+        r->primitive = kinds[i % 4];
+        r->color = Color(Random::value(), Random::value(), Random::value());
+    }
+    // The rifle in front of the weapon camera.
+    for (int i = 0; i < 9; ++i) {
+        GameObject* part = GameObject::create("Rifle", &weapon->transform());
+        part->setLayer(9);
+        part->transform().setLocalPosition(Vec3(0.25f, -0.2f, 0.5f + 0.08f * float(i)));
+        part->transform().setLocalScale(Vec3(0.05f, 0.07f, 0.1f));
+        part->addComponent<MeshRenderer>()->color = Color(0.2f, 0.2f, 0.22f);
+    }
+}
+
+void fillInterface(Overlay& overlay) {
+    static const auto button = Sprites::generate("button");
+    static const auto coin = Sprites::generate("coin").texture;
+    for (int i = 0; i < 40; ++i) {
+        OverlayImage image = OverlayImage::fromRect(
+            {float(20 + (i % 10) * 120), float(20 + (i / 10) * 120), 110, 110});
+        image.texture = i % 2 ? button.texture : coin;
+        image.border = i % 2 ? button.border : Vec4(0);
+        image.color = Color(1, 1, 1, 0.8f);
+        if (i % 5 == 0) {
+            image.fill = OverlayFill::Radial360;
+            image.fillAmount = 0.7f;
+        }
+        overlay.add(image);
+    }
+    for (int i = 0; i < 10; ++i) {
+        auto text = TextRenderer::shared().render("Kills " + std::to_string(i) + "/10", true, 36);
+        OverlayImage image = OverlayImage::fromRect(
+            {float(40 + i * 120), 650, float(text->width), float(text->height)});
+        image.texture = text;
+        overlay.add(image);
+    }
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    WindowOptions options;
+    options.vsync = false;
+    std::string error;
+    auto window = SdlWindow::open(options, error);
+    if (!window) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    Engine engine;
+    Random::seed(7);
+    auto renderer = std::make_shared<Renderer>(engine);
+    if (!renderer->ready()) {
+        state.SkipWithError(renderer->error().c_str());
+        return;
+    }
+    renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
+    if (!std::getenv("NO_UI")) renderer->setOverlaySource(fillInterface);
+    if (!std::getenv("NO_SCENE"))
+        buildScene();
+    else
+        GameObject::create("c")->addComponent<Camera>();
+    engine.runFrames(3);
+    window->swapBuffers();
+    for (auto _ : state) {
+        window->pollEvents();
+        engine.frame(1.0f / 60.0f);
+        window->swapBuffers();
+    }
+    // Swaps queue work; the last read-back waits for the GPU to finish it.
+    benchmark::DoNotOptimize(renderer->readPixels());
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.counters["instances"] = renderer->stats().instances;
+    state.SetLabel(Renderer::glRendererName());
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+}  // namespace vantage
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+#include "engine/render/Overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantage {
+namespace {
+
+constexpr float kTau = 6.28318530717959f;
+
+// Where a ray from `from` (inside the unit square) in direction `angle` leaves it.
+Vec2 squareExit(Vec2 from, float angle) {
+    const Vec2 d(std::cos(angle), std::sin(angle));
+    float t = 1e9f;
+    if (d.x > 1e-7f) t = std::min(t, (1 - from.x) / d.x);
+    if (d.x < -1e-7f) t = std::min(t, -from.x / d.x);
+    if (d.y > 1e-7f) t = std::min(t, (1 - from.y) / d.y);
+    if (d.y < -1e-7f) t = std::min(t, -from.y / d.y);
+    return glm::clamp(from + d * t, Vec2(0), Vec2(1));
+}
+
+constexpr float kQuarter = kTau / 4;
+
+}  // namespace
+
+void Overlay::clear() {
+    vertices_.clear();
+    batches_.clear();
+    images_ = 0;
+}
+
+Overlay::Batch& Overlay::batchFor(const std::shared_ptr<Texture>& texture) {
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, vertices_.size(), 0});
+    return batches_.back();
+}
+
+void Overlay::emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal) {
+    const Vec2 position = image.origin + image.axisX * local.x + image.axisY * local.y;
+    Vec2 uv(image.uv.x + image.uv.width * uvLocal.x, image.uv.y + image.uv.height * uvLocal.y);
+    // Image pixels are stored top row first, render targets bottom row first.
+    if (!image.texture || !image.texture->renderTarget) uv.y = 1.0f - uv.y;
+    vertices_.push_back({position, uv, image.color});
+    ++batches_.back().count;
+}
+
+void Overlay::triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c) {
+    batchFor(image.texture);
+    emit(image, a, a);
+    emit(image, b, b);
+    emit(image, c, c);
+}
+
+void Overlay::quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
+    batchFor(image.texture);
+    const Vec2 p[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    const Vec2 t[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        emit(image, p[i], t[i]);
+}
+
+void Overlay::radial(const OverlayImage& image, Vec2 pivot, float start, float sweep) {
+    // Cut where the sweep passes a corner, so each fan triangle ends on one edge.
+    std::vector<float> cuts = {0.0f, 1.0f};
+    for (Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+        const Vec2 d = corner - pivot;
+        if (glm::length(d) < 1e-6f) continue;
+        const float base = std::atan2(d.y, d.x);
+        for (int turn = -2; turn <= 2; ++turn) {
+            const float t = (base + float(turn) * kTau - start) / sweep;
+            if (t > 0 && t < 1) cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i + 1] - cuts[i] < 1e-6f) continue;
+        const Vec2 a = squareExit(pivot, start + sweep * cuts[i]);
+        const Vec2 b = squareExit(pivot, start + sweep * cuts[i + 1]);
+        triangle(image, pivot, a, b);
+    }
+}
+
+void Overlay::sliced(const OverlayImage& image) {
+    const int tw = image.texture ? image.texture->width : 1;
+    const int th = image.texture ? image.texture->height : 1;
+    const float width = glm::length(image.axisX), height = glm::length(image.axisY);
+    if (width <= 0 || height <= 0) return;
+    // Border sizes as fractions of the image, shrunk together when they overlap.
+    float l = image.border.x * image.borderScale / width,
+          r = image.border.z * image.borderScale / width;
+    float b = image.border.y * image.borderScale / height,
+          t = image.border.w * image.borderScale / height;
+    if (l + r > 1) {
+        const float k = 1 / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (b + t > 1) {
+        const float k = 1 / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const float xs[4] = {0, l, 1 - r, 1}, ys[4] = {0, b, 1 - t, 1};
+    const float us[4] = {0, image.border.x / float(tw), 1 - image.border.z / float(tw), 1};
+    const float vs[4] = {0, image.border.y / float(th), 1 - image.border.w / float(th), 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            quad(image, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                 {us[i + 1], vs[j + 1]});
+}
+
+void Overlay::add(const OverlayImage& image) {
+    ++images_;
+    if (image.color.a <= 0) return;
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.fill) {
+        case OverlayFill::None:
+            if (image.border != Vec4(0.0f))
+                sliced(image);
+            else
+                quad(image, {0, 0}, {1, 1}, {0, 0}, {1, 1});
+            return;
+        case OverlayFill::Horizontal: {
+            if (amount <= 0) return;
+            const Vec2 lo = image.fillOrigin == 1 ? Vec2(1 - amount, 0) : Vec2(0, 0);
+            const Vec2 hi = image.fillOrigin == 1 ? Vec2(1, 1) : Vec2(amount, 1);
+            quad(image, lo, hi, lo, hi);
+            return;
+        }
+        case OverlayFill::Vertical: {
+            if (amount <= 0) return;
+            const Vec2 lo = image.fillOrigin == 1 ? Vec2(0, 1 - amount) : Vec2(0, 0);
+            const Vec2 hi = image.fillOrigin == 1 ? Vec2(1, 1) : Vec2(1, amount);
+            quad(image, lo, hi, lo, hi);
+            return;
+        }
+        case OverlayFill::Radial90:
+        case OverlayFill::Radial180:
+        case OverlayFill::Radial360: {
+            if (amount <= 0) return;
+            const int origin = std::clamp(image.fillOrigin, 0, 3);
+            const float direction = image.fillClockwise ? -1.0f : 1.0f;
+            Vec2 pivot(0.5f);
+            float start = 0, range = kTau;
+            if (image.fill == OverlayFill::Radial90) {
+                static constexpr Vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                pivot = kCorner[origin];
+                range = kQuarter;
+                start = kQuarter * float(1 - origin) - (image.fillClockwise ? 0 : kQuarter);
+            } else if (image.fill == OverlayFill::Radial180) {
+                static constexpr Vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+                pivot = kEdge[origin];
+                range = kTau / 2;
+                start = kQuarter * float(2 - origin) - (image.fillClockwise ? 0 : kTau / 2);
+            } else {
+                start = kQuarter * float(origin - 1);
+            }
+            radial(image, pivot, start, direction * amount * range);
+            return;
+        }
+    }
+}
+
+}  // namespace vantage

@@ -1,0 +1,440 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/RenderLayout.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace vantage {
+
+struct Renderer::DrawItem {
+    std::shared_ptr<Mesh> mesh;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};
+    Color color;
+    int layer = 0;
+    Vec3 centre{0.0f};
+    float radius = 0;
+};
+
+namespace {
+
+constexpr int kInstanceFloats = kInstanceVec4s * 4;
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+float maxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+// Frustum planes (a, b, c, d), normals pointing inwards.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+    const Mat4 t = glm::transpose(viewProjection);
+    std::array<Vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes)
+        p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+void pushItem(std::vector<float>& out, const Mat4& model, const Color& color,
+              const Color& emissive) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            out.push_back(model[c][r]);
+    out.insert(out.end(), {color.r, color.g, color.b, color.a});
+    out.insert(out.end(), {emissive.r, emissive.g, emissive.b, 0.0f});
+}
+
+Vec2 measureLines(const std::string& text, int size, bool bold) {
+    TextRenderer& fonts = TextRenderer::shared();
+    float width = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        width = std::max(width, fonts.measure(text.substr(start, end - start), bold, size).x);
+        ++lines;
+        start = end + 1;
+    }
+    return Vec2(width, float(fonts.lineHeight(bold, size) * std::max(lines, 1)));
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+    std::string error;
+    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+        error_ = "shaders do not build: " + error;
+        Log::error(error_);
+        return;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    constexpr GLsizei stride = sizeof(Overlay::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Overlay::Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Overlay::Vertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    setScreenSize(viewport[2], viewport[3]);
+    hook_ = engine_.addHook(Phase::Render, [this] { render(); });
+    // Interface layout measures text with the fonts it is drawn with.
+    Text::setMeasure([](const std::string& text, int size, bool bold) {
+        return measureLines(text, size, bold);
+    });
+    ready_ = true;
+}
+
+Renderer::~Renderer() {
+    if (hook_) engine_.removeHook(hook_);
+    Text::setMeasure(nullptr);
+    if (!ready_) return;
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &overlayBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteTextures(1, &whiteTexture_);
+}
+
+std::string Renderer::glRendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+void Renderer::setScreenSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    Input::get().setScreenSize(width_, height_);
+}
+
+void Renderer::collect() {
+    items_.clear();
+    for (Component* c : engine_.world().components()) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            if (!mr->isActiveAndEnabled()) continue;
+            auto mesh = mr->resolvedMesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            const Material& material = mr->resolvedMaterial();
+            const Mat4& model = mr->transform().localToWorldMatrix();
+            items_.push_back({std::move(mesh), &material, model,
+                              multiply(material.color, mr->color), mr->gameObject().layer()});
+        } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
+            if (!model->isActiveAndEnabled() || !model->model) continue;
+            const Mat4& world = model->transform().localToWorldMatrix();
+            for (const ModelPart& part : model->model->parts) {
+                auto mesh = Mesh::primitive(part.primitive);
+                if (!mesh) continue;
+                const Material& material =
+                    part.material ? *part.material : *Material::defaultMaterial();
+                const Mat4 local = glm::translate(Mat4(1.0f), part.position) *
+                                   glm::mat4_cast(part.rotation) *
+                                   glm::scale(Mat4(1.0f), part.scale);
+                items_.push_back({std::move(mesh), &material, world * local,
+                                  multiply(material.color, model->partColor(part)),
+                                  model->gameObject().layer()});
+            }
+        }
+    }
+    for (DrawItem& item : items_) {
+        item.centre = Vec3(item.model * Vec4(item.mesh->boundsCenter, 1.0f));
+        item.radius = item.mesh->boundsRadius * maxScale(item.model);
+    }
+}
+
+void Renderer::render() {
+    if (!ready_) return;
+    stats_ = {};
+    collect();
+    const RenderLook look = RenderSettings::current();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_SCISSOR_TEST);
+    for (Camera* camera : Camera::allCameras())
+        drawCamera(*camera, look);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glScissor(0, 0, width_, height_);
+    painter_.paint(UiDrawList::collect(), overlay_);
+    if (overlaySource_) overlaySource_(overlay_);
+    drawOverlay();
+    overlay_.clear();
+    TextRenderer::shared().endFrame();
+    cache_.collect();
+}
+
+void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
+    if (camera.targetTexture) {
+        const GpuCache::RenderTarget* target = cache_.renderTarget(camera.targetTexture);
+        if (!target) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const Rect r = camera.pixelRect();
+    const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
+    const GLsizei w = GLsizei(std::lround(r.width)), h = GLsizei(std::lround(r.height));
+    if (w <= 0 || h <= 0) return;
+    ++stats_.cameras;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    const Mat4 view = camera.viewMatrix();
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what stays empty, after opaque things
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    drawItems(camera, view, camera.projectionMatrix(), look,
+              camera.clearFlags == CameraClearFlags::Skybox);
+}
+
+void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook& look) {
+    const Light* sun = Light::sun();
+    const Vec3 sunDirection =
+        sun ? sun->direction() : quatFromEuler(Vec3(35, -30, 0)) * Vec3(0, 0, 1);
+    const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.86f, 0.68f);
+    const float tanHalf =
+        std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    // Drawn at the far plane where the depth buffer is still clear.
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    skyProgram_.use();
+    skyProgram_.set("uViewToWorld", glm::inverse(view));
+    skyProgram_.set("uTanHalf", Vec2(tanHalf * camera.aspect(), tanHalf));
+    skyProgram_.set("uTop", rgb(look.skyTopColor));
+    skyProgram_.set("uHorizon", rgb(look.skyHorizonColor));
+    skyProgram_.set("uGround", rgb(look.skyGroundColor));
+    skyProgram_.set("uSunDirection", glm::normalize(sunDirection));
+    skyProgram_.set("uSunColor", sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
+                         const RenderLook& look, bool sky) {
+    const auto planes = frustumPlanes(projection * view);
+    std::vector<uint32_t> opaque, transparent;
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (!camera.drawsLayer(item.layer) || item.color.a <= 0) continue;
+        if (!sphereVisible(planes, item.centre, item.radius)) continue;
+        (item.material->transparent ? transparent : opaque).push_back(i);
+    }
+    if (opaque.empty() && transparent.empty()) {
+        if (sky) drawSky(camera, view, look);
+        return;
+    }
+    // Batched by mesh and surface; near instances first within a batch so the
+    // depth test rejects hidden pixels before they are shaded.
+    const Vec3 eye = camera.transform().position();
+    distances_.resize(items_.size());
+    for (uint32_t i = 0; i < items_.size(); ++i)
+        distances_[i] = glm::dot(items_[i].centre - eye, items_[i].centre - eye);
+    std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
+        const DrawItem &x = items_[a], &y = items_[b];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.material->texture != y.material->texture)
+            return x.material->texture < y.material->texture;
+        if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
+        return distances_[a] < distances_[b];
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
+
+    instanceData_.clear();
+    for (const auto* list : {&opaque, &transparent})
+        for (uint32_t i : *list)
+            pushItem(instanceData_, items_[i].model, items_[i].color, items_[i].material->emissive);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+
+    const Light* sun = Light::sun();
+    const Vec3 lightDirection =
+        sun ? sun->direction() : quatFromEuler(Vec3(35, -30, 0)) * Vec3(0, 0, 1);
+    const Vec3 lightColor = sun ? rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.86f, 0.68f);
+    meshProgram_.use();
+    meshProgram_.set("uView", view);
+    meshProgram_.set("uProjection", projection);
+    meshProgram_.set("uLightDirection", glm::normalize(glm::mat3(view) * lightDirection));
+    meshProgram_.set("uLightColor", lightColor);
+    meshProgram_.set("uAmbient", rgb(look.ambientColor));
+    meshProgram_.set("uFogColor", rgb(look.fogColor));
+    meshProgram_.set("uFog", Vec3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
+    meshProgram_.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawRun = [&](const DrawItem& first, size_t start, size_t count) {
+        const GpuCache::GpuMesh& gpu = cache_.mesh(first.mesh, instanceBuffer_);
+        const uint32_t texture = cache_.texture(first.material->texture);
+        meshProgram_.set("uLit", first.material->lit ? 1.0f : 0.0f);
+        meshProgram_.set("uTextured", texture ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+        for (int v = 0; v < kInstanceVec4s; ++v)
+            glVertexAttribPointer(
+                GLuint(kAttribInstance + v), 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>((start * kInstanceFloats + size_t(v) * 4) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(count));
+        ++stats_.drawCalls;
+        stats_.instances += int(count);
+    };
+
+    glDisable(GL_BLEND);
+    for (size_t i = 0; i < opaque.size();) {
+        const DrawItem& first = items_[opaque[i]];
+        size_t j = i + 1;
+        while (j < opaque.size()) {
+            const DrawItem& next = items_[opaque[j]];
+            if (next.mesh != first.mesh || next.material->texture != first.material->texture ||
+                next.material->lit != first.material->lit)
+                break;
+            ++j;
+        }
+        drawRun(first, i, j - i);
+        i = j;
+    }
+    if (sky) {
+        drawSky(camera, view, look);
+        meshProgram_.use();
+    }
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t k = 0; k < transparent.size(); ++k)
+            drawRun(items_[transparent[k]], opaque.size() + k, 1);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::drawOverlay() {
+    stats_.overlayImages = int(overlay_.imageCount());
+    if (overlay_.vertices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayProgram_.use();
+    overlayProgram_.set("uScreen", Vec2(float(width_), float(height_)));
+    overlayProgram_.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.vertices().size() * sizeof(Overlay::Vertex)),
+                 overlay_.vertices().data(), GL_STREAM_DRAW);
+    for (const Overlay::Batch& batch : overlay_.batches()) {
+        const uint32_t texture = cache_.texture(batch.texture);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+        glDrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+std::vector<uint8_t> Renderer::readPixels() const {
+    std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(pixels.begin() + ptrdiff_t(size_t(height_ - 1 - y) * row), row,
+                    flipped.begin() + ptrdiff_t(size_t(y) * row));
+    return flipped;
+}
+
+std::vector<uint8_t> Renderer::readTarget(const std::shared_ptr<Texture>& target) {
+    const GpuCache::RenderTarget* t = cache_.renderTarget(target);
+    if (!t) return {};
+    std::vector<uint8_t> pixels(size_t(t->width) * size_t(t->height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(t->width) * 4;
+    for (int y = 0; y < t->height; ++y)
+        std::copy_n(pixels.begin() + ptrdiff_t(size_t(t->height - 1 - y) * row), row,
+                    flipped.begin() + ptrdiff_t(size_t(y) * row));
+    return flipped;
+}
+
+}  // namespace vantage

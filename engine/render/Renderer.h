@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/UiPainter.h"
+
+namespace vantage {
+
+class Camera;
+struct RenderLook;
+
+// Draws the world and the interface with OpenGL, in the Render phase of each
+// frame. Created by the window build once a GL context is current (headless
+// runs never make one); it then lives in the engine's services.
+class Renderer {
+public:
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int instances = 0;
+        int overlayImages = 0;
+    };
+
+    // Needs a current GL 3.3 (or ES 3.0) context; check `ready()`.
+    explicit Renderer(Engine& engine);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& error() const { return error_; }
+    // Size of the default framebuffer in pixels.
+    void setScreenSize(int width, int height);
+    // Renders every camera, then the interface. The Render hook calls it.
+    void render();
+    // The frame's interface; cleared after each frame.
+    Overlay& overlay() { return overlay_; }
+
+    // RGBA pixels, top row first, of the default framebuffer or of a render target.
+    std::vector<uint8_t> readPixels() const;
+    std::vector<uint8_t> readTarget(const std::shared_ptr<Texture>& target);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Stats& stats() const { return stats_; }
+    static std::string glRendererName();
+
+    // Extra interface drawn over the canvases (tools, tests).
+    using OverlaySource = std::function<void(Overlay&)>;
+    void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+
+private:
+    struct DrawItem;
+    void collect();
+    void drawCamera(Camera& camera, const RenderLook& look);
+    void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look);
+    void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
+                   const RenderLook& look, bool sky);
+    void drawOverlay();
+
+    Engine& engine_;
+    Engine::HookId hook_ = 0;
+    bool ready_ = false;
+    std::string error_;
+    int width_ = 1, height_ = 1;
+    GlProgram meshProgram_, skyProgram_, overlayProgram_;
+    GpuCache cache_;
+    uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
+    uint32_t whiteTexture_ = 0;
+    std::vector<DrawItem> items_;
+    std::vector<float> instanceData_;
+    std::vector<float> distances_;
+    Overlay overlay_;
+    UiPainter painter_;
+    OverlaySource overlaySource_;
+    Stats stats_;
+};
+
+}  // namespace vantage

@@ -1,0 +1,120 @@
+#pragma once
+// Shader sources without a version line (GlProgram adds it). They keep to
+// what GLSL ES 3.00 offers, so they run on phones as they are.
+
+namespace vantage::shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vViewPosition;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
+    vViewPosition = viewPosition.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vEmissive = aEmissive.rgb;
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+// Faces are shaded flat from the slope of the view-space position, so meshes
+// need no normals and every primitive gets the faceted low-poly look.
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vViewPosition;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmissive;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uLit;
+uniform float uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(cross(dFdx(vViewPosition), dFdy(vViewPosition)));
+    if (dot(n, vViewPosition) > 0.0) n = -n;
+    vec4 base = vColor;
+    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+    vec3 color = base.rgb;
+    if (uLit > 0.5) {
+        float sun = max(dot(n, -uLightDirection), 0.0);
+        float sky = 0.5 + 0.5 * n.y;
+        color = base.rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * sun);
+    }
+    color += vEmissive;
+    float distance = length(vViewPosition);
+    float fog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uViewToWorld;
+uniform vec2 uTanHalf;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDirection = (uViewToWorld * vec4(corner * uTanHalf, -1.0, 0.0)).xyz;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 color = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
+                            : mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
+    float sun = max(dot(d, -uSunDirection), 0.0);
+    color += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.18);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace vantage::shaders

@@ -1,0 +1,296 @@
+#include "engine/render/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantage {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Coverage of a shape whose signed distance (pixels, negative inside) is d.
+float cover(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+float circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+
+float roundedBox(Vec2 p, Vec2 c, Vec2 half, float radius) {
+    const Vec2 q = glm::abs(p - c) - half + Vec2(radius);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - halfWidth;
+}
+
+float box(Vec2 p, Vec2 lo, Vec2 hi) {
+    return roundedBox(p, (lo + hi) * 0.5f, (hi - lo) * 0.5f, 0.0f);
+}
+
+// Signed distance to a closed polygon.
+float polygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+struct Box {
+    Vec2 lo, hi;
+};
+
+struct Canvas {
+    int width, height;
+    std::vector<float> rgba;  // straight alpha
+    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0.0f) {}
+
+    Box all() const { return {Vec2(0), Vec2(float(width), float(height))}; }
+    template <typename F>
+    void each(Box b, F&& f) {
+        const int x0 = std::max(0, int(b.lo.x) - 2), x1 = std::min(width, int(b.hi.x) + 2);
+        const int y0 = std::max(0, int(b.lo.y) - 2), y1 = std::min(height, int(b.hi.y) + 2);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                f(Vec2(float(x) + 0.5f, float(y) + 0.5f),
+                  &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    }
+    static void over(float* px, Color color, float a) {
+        if (a <= 0) return;
+        const float outA = a + px[3] * (1 - a);
+        const float src[3] = {color.r, color.g, color.b};
+        for (int k = 0; k < 3; ++k)
+            px[k] = (src[k] * a + px[k] * px[3] * (1 - a)) / std::max(outA, 1e-6f);
+        px[3] = outA;
+    }
+    // Paints `color` over the picture where the shape (distance function) covers,
+    // looking only inside `bounds`.
+    template <typename F>
+    void paint(F&& distance, Color color, Box bounds) {
+        each(bounds, [&](Vec2 p, float* px) { over(px, color, cover(distance(p)) * color.a); });
+    }
+    template <typename F>
+    void paint(F&& distance, Color color) {
+        paint(distance, color, all());
+    }
+    // Removes the picture where the shape covers.
+    template <typename F>
+    void cut(F&& distance, Box bounds) {
+        each(bounds, [&](Vec2 p, float* px) { px[3] *= 1 - cover(distance(p)); });
+    }
+    std::shared_ptr<Texture> texture(const std::string& name) const {
+        std::vector<uint8_t> bytes(rgba.size());
+        for (size_t i = 0; i < rgba.size(); ++i)
+            bytes[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
+        auto t = Texture::fromPixels(name, width, height, std::move(bytes));
+        t->mipmaps = true;
+        return t;
+    }
+};
+
+const Color kWhite = Color::white();
+const Color kOutline{0, 0, 0, 0.55f};
+
+std::shared_ptr<Texture> crosshair() {
+    Canvas c(256, 256);
+    const Vec2 m(128, 128);
+    auto arms = [m](float halfWidth) {
+        return [m, halfWidth](Vec2 p) {
+            float d = 1e9f;
+            for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+                d = std::min(d, segment(p, m + dir * 26.0f, m + dir * 110.0f, halfWidth));
+            return std::min(d, circle(p, m, halfWidth + 1.5f));
+        };
+    };
+    c.paint(arms(5.5f), kOutline);
+    c.paint(arms(3.0f), kWhite);
+    return c.texture("crosshair");
+}
+
+Box around(Vec2 a, Vec2 b, float pad) {
+    return {glm::min(a, b) - Vec2(pad), glm::max(a, b) + Vec2(pad)};
+}
+
+void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
+    c.paint([&](Vec2 p) { return segment(p, a, b, halfWidth); }, color,
+            around(a, b, halfWidth + 1));
+}
+
+std::shared_ptr<Texture> scope() {
+    const int n = 1024;
+    const float r = n * 0.47f, soft = 48;
+    Canvas c(n, n);
+    const Vec2 m(n / 2.0f, n / 2.0f);
+    // Black outside the round view, darkening softly towards its rim.
+    c.each(c.all(), [&](Vec2 p, float* px) {
+        const float d = circle(p, m, r);
+        const float rim = std::clamp((d + soft) / soft, 0.0f, 1.0f);
+        px[3] = std::max(cover(-d), rim * rim * 0.7f);
+    });
+    // Fine cross, heavier posts towards the rim, range marks.
+    const Color ink(0.02f, 0.02f, 0.02f, 1);
+    line(c, m - Vec2(r, 0), m + Vec2(r, 0), 1.2f, ink);
+    line(c, m - Vec2(0, r), m + Vec2(0, r), 1.2f, ink);
+    for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+        line(c, m + dir * (r * 0.55f), m + dir * r, 5.0f, ink);
+    for (int k = 1; k <= 5; ++k) {
+        const float y = float(k) * r * 0.09f;
+        const float half = k % 2 == 0 ? 16.0f : 9.0f;
+        line(c, m + Vec2(-half, y), m + Vec2(half, y), 1.2f, ink);  // below the centre
+        line(c, m + Vec2(y, -8), m + Vec2(y, 8), 1.2f, ink);
+        line(c, m + Vec2(-y, -8), m + Vec2(-y, 8), 1.2f, ink);
+    }
+    c.paint([&](Vec2 p) { return circle(p, m, 2.5f); }, Color(0.9f, 0.1f, 0.08f, 1),
+            around(m, m, 4));
+    return c.texture("scope");
+}
+
+std::shared_ptr<Texture> joystickBase() {
+    Canvas c(256, 256);
+    const Vec2 m(128, 128);
+    c.paint([m](Vec2 p) { return circle(p, m, 120); }, Color(1, 1, 1, 0.22f));
+    c.paint([m](Vec2 p) { return std::abs(circle(p, m, 116)) - 4; }, Color(1, 1, 1, 0.85f));
+    for (float a = 0; a < 2 * kPi - 0.01f; a += kPi / 2) {
+        const Vec2 d(std::cos(a), std::sin(a));
+        const Vec2 side(-d.y, d.x);
+        c.paint(
+            [&](Vec2 p) {
+                return polygon(p, {m + d * 100.0f, m + d * 84.0f + side * 10.0f,
+                                   m + d * 84.0f - side * 10.0f});
+            },
+            Color(1, 1, 1, 0.8f));
+    }
+    return c.texture("joystick_base");
+}
+
+std::shared_ptr<Texture> joystickKnob() {
+    Canvas c(256, 256);
+    const Vec2 m(128, 128);
+    c.paint([m](Vec2 p) { return circle(p, m, 122); }, Color(0, 0, 0, 0.25f));
+    c.paint([m](Vec2 p) { return circle(p, m, 116); }, Color(1, 1, 1, 0.9f));
+    c.paint([m](Vec2 p) { return std::abs(circle(p, m, 86)) - 3; },
+            Color(0.75f, 0.75f, 0.78f, 0.9f));
+    return c.texture("joystick_knob");
+}
+
+std::shared_ptr<Texture> roundedCard(const std::string& name, Color fill, Color edge,
+                                     float radius) {
+    Canvas c(128, 128);
+    const Vec2 m(64, 64), half(62, 62);
+    c.paint([&](Vec2 p) { return roundedBox(p, m, half, radius); }, fill);
+    if (edge.a > 0)
+        c.paint(
+            [&](Vec2 p) { return std::abs(roundedBox(p, m, half - Vec2(1), radius - 1)) - 1.0f; },
+            edge);
+    return c.texture(name);
+}
+
+std::shared_ptr<Texture> healthBar() {
+    Canvas c(256, 32);
+    c.paint([](Vec2 p) { return roundedBox(p, Vec2(128, 16), Vec2(126, 14), 14); }, kWhite);
+    return c.texture("health_bar");
+}
+
+std::vector<Vec2> starPoints(Vec2 m, float outer, float inner) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi / 2 + float(i) * kPi / 5;
+        const float r = i % 2 == 0 ? outer : inner;
+        v.push_back(m + Vec2(std::cos(a), -std::sin(a)) * r);  // rows run downwards
+    }
+    return v;
+}
+
+std::shared_ptr<Texture> star() {
+    Canvas c(256, 256);
+    const auto points = starPoints(Vec2(128, 134), 122, 50);
+    c.paint([&](Vec2 p) { return polygon(p, points); }, kWhite);
+    return c.texture("star");
+}
+
+std::shared_ptr<Texture> padlock() {
+    Canvas c(256, 256);
+    c.paint([](Vec2 p) { return std::abs(roundedBox(p, Vec2(128, 96), Vec2(50, 60), 50)) - 14; },
+            kWhite);
+    c.cut([](Vec2 p) { return box(p, Vec2(0, 110), Vec2(256, 256)); }, c.all());
+    c.paint([](Vec2 p) { return roundedBox(p, Vec2(128, 170), Vec2(86, 66), 18); }, kWhite);
+    c.cut(
+        [](Vec2 p) {
+            return std::min(circle(p, Vec2(128, 158), 15), box(p, Vec2(121, 158), Vec2(135, 196)));
+        },
+        c.all());
+    return c.texture("lock");
+}
+
+std::shared_ptr<Texture> coin() {
+    Canvas c(256, 256);
+    const Vec2 m(128, 128);
+    c.paint([m](Vec2 p) { return circle(p, m, 122); }, Color(0.74f, 0.49f, 0.10f, 1));
+    c.paint([m](Vec2 p) { return circle(p, m, 108); }, Color(0.98f, 0.76f, 0.22f, 1));
+    c.paint([m](Vec2 p) { return std::abs(circle(p, m, 84)) - 4; }, Color(0.80f, 0.55f, 0.12f, 1));
+    const auto points = starPoints(m + Vec2(0, 4), 56, 24);
+    c.paint([&](Vec2 p) { return polygon(p, points); }, Color(1.0f, 0.90f, 0.52f, 1));
+    return c.texture("coin");
+}
+
+std::shared_ptr<Texture> disc() {
+    Canvas c(256, 256);
+    c.paint([](Vec2 p) { return circle(p, Vec2(128, 128), 126); }, kWhite);
+    return c.texture("circle");
+}
+
+std::shared_ptr<Texture> white() {
+    auto t = Texture::fromPixels("white", 4, 4, std::vector<uint8_t>(64, 255));
+    t->smooth = false;
+    return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Sprites::names() {
+    static const std::vector<std::string> n = {
+        "crosshair",  "scope", "joystick_base", "joystick_knob", "button", "panel",
+        "health_bar", "star",  "lock",          "coin",          "white"};
+    return n;
+}
+
+bool Sprites::has(const std::string& name) {
+    const auto& n = names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+Vec4 Sprites::border(const std::string& name) {
+    if (name == "button" || name == "panel") return Vec4(name == "button" ? 44 : 40);
+    if (name == "health_bar") return Vec4(16, 0, 16, 0);
+    return Vec4(0);
+}
+
+Sprites::Generated Sprites::generate(const std::string& name) {
+    if (name == "crosshair") return {crosshair()};
+    if (name == "scope") return {scope()};
+    if (name == "joystick_base") return {joystickBase()};
+    if (name == "joystick_knob") return {joystickKnob()};
+    if (name == "button") return {roundedCard("button", kWhite, Color::clear(), 34), border(name)};
+    if (name == "panel")
+        return {roundedCard("panel", Color(0.07f, 0.08f, 0.11f, 0.84f), Color(1, 1, 1, 0.12f), 28),
+                border(name)};
+    if (name == "health_bar") return {healthBar(), border(name)};
+    if (name == "star") return {star()};
+    if (name == "lock") return {padlock()};
+    if (name == "coin") return {coin()};
+    if (name == "white") return {white()};
+    if (name == "circle") return {disc()};
+    return {};
+}
+
+}  // namespace vantage

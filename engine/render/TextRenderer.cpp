@@ -1,0 +1,106 @@
+#include "engine/render/TextRenderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace vantage {
+namespace {
+constexpr uint64_t kKeepFrames = 180;
+constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxTextBytes = 4096;
+}  // namespace
+
+TextRenderer::TextRenderer() {
+    ready_ = TTF_WasInit() || TTF_Init() == 0;
+    if (!ready_) Log::error("text cannot be drawn: ", TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+    runs_.clear();
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TextRenderer& TextRenderer::shared() {
+    static TextRenderer renderer;
+    return renderer;
+}
+
+TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
+    if (!ready_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const auto key = std::make_pair(bold, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string path =
+        Assets::path(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && !warned_) {
+        warned_ = true;
+        Log::error("cannot open font ", path, ": ", TTF_GetError());
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+std::shared_ptr<Texture> TextRenderer::render(const std::string& text, bool bold, int pixelSize,
+                                              int wrapWidth) {
+    if (text.empty()) return nullptr;
+    const std::string clipped = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    wrapWidth = std::max(wrapWidth, 0);
+    RunKey key{clipped, bold, pixelSize, wrapWidth};
+    if (auto it = runs_.find(key); it != runs_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    TTF_Font* f = font(bold, pixelSize);
+    if (!f) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, clipped.c_str(), white, Uint32(wrapWidth))
+                      : TTF_RenderUTF8_Blended(f, clipped.c_str(), white);
+    if (!surface) {
+        Log::error("cannot draw text '", clipped.substr(0, 40), "': ", TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        std::copy(row, row + size_t(rgba->w) * 4, pixels.begin() + ptrdiff_t(y) * rgba->w * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    auto texture = Texture::fromPixels("text", rgba->w, rgba->h, std::move(pixels));
+    SDL_FreeSurface(rgba);
+    runs_[key] = {texture, frame_};
+    return texture;
+}
+
+Vec2 TextRenderer::measure(const std::string& text, bool bold, int pixelSize) {
+    TTF_Font* f = font(bold, pixelSize);
+    if (!f || text.empty()) return Vec2(0, f ? float(TTF_FontHeight(f)) : 0.0f);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return Vec2(0);
+    return Vec2(float(w), float(h));
+}
+
+int TextRenderer::lineHeight(bool bold, int pixelSize) {
+    TTF_Font* f = font(bold, pixelSize);
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    std::erase_if(runs_,
+                  [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace vantage

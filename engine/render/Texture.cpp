@@ -1,0 +1,106 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/Sprites.h"
+
+namespace vantage {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+std::shared_ptr<Texture> loadRenderTargetFile(const std::string& path, const std::string& name) {
+    try {
+        const Json doc = SceneLoader::readJsonFile(path);
+        const int w = doc.value("width", 0), h = doc.value("height", 0);
+        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+            Log::error(path, ": render target size must be 1..", kMaxSide, ", found ", w, " x ", h);
+            return nullptr;
+        }
+        return Texture::makeRenderTarget(name, w, h);
+    } catch (const std::exception& e) {
+        Log::error("render target ", name, ": ", e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Texture> loadByName(const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string base = Assets::path("render/textures/" + name);
+    std::error_code ec;
+    if (fs::exists(base + ".png", ec)) return Texture::loadFile(base + ".png", name);
+    if (fs::exists(base + ".json", ec)) return loadRenderTargetFile(base + ".json", name);
+    return Sprites::generate(name).texture;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Assets::registerLoader<Texture>(loadByName);
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int height,
+                                             std::vector<uint8_t> rgba) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    t->pixels = std::move(rgba);
+    t->pixels.resize(size_t(width) * size_t(height) * 4);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::makeRenderTarget(std::string name, int width, int height) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    t->renderTarget = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string name) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::error("cannot read image ", path, ": ", IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::error("cannot convert image ", path, ": ", SDL_GetError());
+        return nullptr;
+    }
+    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxSide || rgba->h > kMaxSide) {
+        Log::error("image ", path, " is ", rgba->w, " x ", rgba->h, "; the limit is ", kMaxSide);
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        std::copy(row, row + size_t(rgba->w) * 4, pixels.begin() + ptrdiff_t(y) * rgba->w * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    auto t = fromPixels(std::move(name), rgba->w, rgba->h, std::move(pixels));
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear();
+    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+}  // namespace vantage

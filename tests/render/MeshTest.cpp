@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Mesh.h"
+
+namespace vantage::test {
+namespace {
+
+// Back faces are culled, so every triangle of a primitive must face away from
+// its inside (closed shapes) or along its facing (plane, quad).
+TEST(Primitives, TrianglesFaceOutwards) {
+    struct Case {
+        Primitive kind;
+        bool closed;
+        Vec3 facing;
+    };
+    const Case cases[] = {
+        {Primitive::Box, true, {}},           {Primitive::Sphere, true, {}},
+        {Primitive::Capsule, true, {}},       {Primitive::Cylinder, true, {}},
+        {Primitive::Plane, false, {0, 1, 0}}, {Primitive::Quad, false, {0, 0, -1}}};
+    for (const Case& c : cases) {
+        auto mesh = Mesh::primitive(c.kind);
+        ASSERT_TRUE(mesh);
+        SCOPED_TRACE(mesh->name);
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        ASSERT_FALSE(mesh->indices.empty());
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const Vec3 a = mesh->positions[mesh->indices[i]],
+                       b = mesh->positions[mesh->indices[i + 1]],
+                       d = mesh->positions[mesh->indices[i + 2]];
+            const Vec3 n = glm::cross(b - a, d - a);
+            ASSERT_GT(glm::length(n), 1e-7f) << "degenerate triangle " << i / 3;
+            const Vec3 out = c.closed ? (a + b + d) / 3.0f : c.facing;
+            ASSERT_GT(glm::dot(n, out), 0) << "triangle " << i / 3 << " faces inwards";
+        }
+        for (const Vec3& p : mesh->positions)
+            EXPECT_LE(glm::length(p - mesh->boundsCenter), mesh->boundsRadius + 1e-5f);
+    }
+}
+
+TEST(Primitives, NamesAndSizes) {
+    EXPECT_EQ(primitiveFromName("Capsule"), Primitive::Capsule);
+    EXPECT_EQ(primitiveFromName("teapot"), Primitive::None);
+    EXPECT_EQ(Mesh::primitive(Primitive::None), nullptr);
+    // Editor sizes: capsule and cylinder 2 m tall, plane 10 m across.
+    EXPECT_NEAR(Mesh::primitive(Primitive::Capsule)->boundsRadius, 1.0f, 1e-4f);
+    EXPECT_NEAR(Mesh::primitive(Primitive::Plane)->boundsRadius, 5 * std::sqrt(2.0f), 1e-4f);
+}
+
+}  // namespace
+}  // namespace vantage::test

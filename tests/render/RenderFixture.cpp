@@ -1,0 +1,70 @@
+#include "render/RenderFixture.h"
+
+namespace vantage::test {
+
+void RenderFixture::SetUpTestSuite() {
+    if (window_) return;
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    window_ = SdlWindow::open(options, windowError_);
+}
+
+void RenderFixture::TearDownTestSuite() {}
+
+void RenderFixture::SetUp() {
+    if (!window_) GTEST_SKIP() << "no display: " << windowError_;
+    engine_ = std::make_unique<Engine>();
+    renderer_ = std::make_shared<Renderer>(*engine_);
+    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
+    engine_->services().provide<Renderer>(renderer_);
+    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+}
+
+void RenderFixture::TearDown() {
+    if (engine_) engine_->services().remove<Renderer>();
+    renderer_.reset();
+    engine_.reset();
+}
+
+void RenderFixture::renderFrame() {
+    window_->pollEvents();
+    engine_->frame(1.0f / 60.0f);
+    pixels_ = renderer_->readPixels();
+    window_->swapBuffers();
+}
+
+Rgb RenderFixture::pixel(int x, int y) const {
+    const size_t i = (size_t(y) * size_t(renderer_->width()) + size_t(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+}
+
+GameObject* RenderFixture::makeCamera(Vec3 position, Vec3 euler) {
+    GameObject* g = GameObject::create("Camera");
+    g->setTag("MainCamera");
+    g->transform().setPosition(position);
+    g->transform().setEulerAngles(euler);
+    g->addComponent<Camera>();
+    return g;
+}
+
+GameObject* RenderFixture::makeBox(Vec3 position, Color color, Vec3 scale, int layer) {
+    GameObject* g = GameObject::create("Box");
+    g->transform().setPosition(position);
+    g->transform().setLocalScale(scale);
+    g->setLayer(layer);
+    auto* r = g->addComponent<MeshRenderer>();
+    r->primitive = Primitive::Box;
+    r->material = unlit(color);
+    return g;
+}
+
+std::shared_ptr<Material> RenderFixture::unlit(Color color) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->lit = false;
+    return m;
+}
+
+}  // namespace vantage::test

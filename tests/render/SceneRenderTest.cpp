@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Overlay.h"
+#include "engine/render/TextRenderer.h"
+#include "render/RenderFixture.h"
+
+namespace vantage::test {
+
+using SceneRender = RenderFixture;
+
+namespace {
+bool isRed(Rgb p) {
+    return p.r > 200 && p.g + p.b < 60;
+}
+}  // namespace
+
+// The reference picture: red box ahead, blue floor, a label and a half-filled bar.
+TEST_F(SceneRender, BoxFloorLabelAndHalfFilledBar) {
+    makeCamera(Vec3(0, 1, -5));
+    makeBox(Vec3(0, 1, 0), Color(1, 0, 0));
+    GameObject* floor = GameObject::create("Floor");
+    auto* r = floor->addComponent<MeshRenderer>();
+    r->primitive = Primitive::Plane;
+    r->material = unlit(Color(0, 0, 1));
+
+    auto label = TextRenderer::shared().render("KILLS 3/5", true, 28);
+    ASSERT_TRUE(label);
+    OverlayImage text = OverlayImage::fromRect(
+        {10, float(kHeight - 10 - label->height), float(label->width), float(label->height)});
+    text.texture = label;
+    OverlayImage bar = OverlayImage::fromRect({20, 20, 100, 16});
+    bar.color = Color(0, 1, 0);
+    bar.fill = OverlayFill::Horizontal;
+    bar.fillAmount = 0.5f;
+    renderer_->overlay().add(text);
+    renderer_->overlay().add(bar);
+    renderFrame();
+
+    EXPECT_TRUE(isRed(pixel(kWidth / 2, kHeight / 2)));
+    const Rgb bottom = pixel(kWidth / 2, kHeight - 50);
+    EXPECT_GT(bottom.b, 150);
+    EXPECT_LT(bottom.r, 60);
+
+    int bright = 0;
+    for (int y = 10; y < 10 + label->height; ++y)
+        for (int x = 10; x < 10 + label->width; ++x) {
+            const Rgb p = pixel(x, y);
+            bright += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(bright, label->width * label->height / 20) << "label pixels missing";
+
+    const int barRow = kHeight - 28;  // 20..36 from the bottom
+    const Rgb filled = pixel(45, barRow), empty = pixel(95, barRow);
+    EXPECT_GT(filled.g, 200);
+    EXPECT_LT(filled.r + filled.b, 60);
+    EXPECT_LT(empty.g, 150) << "bar filled past its half";
+}
+
+TEST_F(SceneRender, CullingMaskDecidesWhatACameraDraws) {
+    struct Case {
+        int mask;
+        bool boxSeen;
+    };
+    for (const Case c : {Case{-1, true}, Case{~(1 << 8), false}, Case{1 << 8, true}}) {
+        SCOPED_TRACE(c.mask);
+        GameObject* cam = makeCamera(Vec3(0, 0, -5));
+        cam->getComponent<Camera>()->cullingMask = c.mask;
+        GameObject* box = makeBox(Vec3(0), Color(1, 0, 0), Vec3(1), 8);
+        renderFrame();
+        EXPECT_EQ(isRed(pixel(kWidth / 2, kHeight / 2)), c.boxSeen);
+        engine_->world().destroy(cam);
+        engine_->world().destroy(box);
+        engine_->frame(0);
+    }
+}
+
+// The weapon camera clears depth only, so its layer draws over the world.
+TEST_F(SceneRender, DepthOnlyCameraDrawsOverTheMainCamera) {
+    GameObject* main = makeCamera(Vec3(0, 0, -5));
+    main->getComponent<Camera>()->cullingMask = ~(1 << 9);
+    makeBox(Vec3(0, 0, -2), Color(0, 0, 1), Vec3(4, 4, 0.5f));
+    GameObject* weapon = makeCamera(Vec3(0, 0, -5));
+    weapon->setTag("Untagged");
+    auto* wc = weapon->getComponent<Camera>();
+    wc->depth = 1;
+    wc->clearFlags = CameraClearFlags::Depth;
+    wc->cullingMask = 1 << 9;
+    makeBox(Vec3(0, 0, 1), Color(1, 0, 0), Vec3(1), 9);
+    renderFrame();
+    EXPECT_TRUE(isRed(pixel(kWidth / 2, kHeight / 2)));
+    const Rgb side = pixel(kWidth / 2 + 60, kHeight / 2);
+    EXPECT_GT(side.b, 200) << "the main camera's wall is gone";
+}
+
+TEST_F(SceneRender, RenderTextureShowsOnARawImage) {
+    GameObject* main = makeCamera(Vec3(0, 50, -5));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color::black();
+    auto target = Texture::makeRenderTarget("map", 64, 64);
+    GameObject* mapCam = makeCamera(Vec3(0, 0, -5));
+    mapCam->setTag("Untagged");
+    auto* mc = mapCam->getComponent<Camera>();
+    mc->targetTexture = target;
+    mc->clearFlags = CameraClearFlags::SolidColor;
+    mc->backgroundColor = Color(0, 1, 0);
+    makeBox(Vec3(0), Color(1, 0, 0));
+
+    OverlayImage raw = OverlayImage::fromRect({200, 100, 100, 100});
+    raw.texture = target;
+    renderer_->overlay().add(raw);
+    renderFrame();
+    // Image spans x 200..300 and rows (from the top) 40..140.
+    EXPECT_TRUE(isRed(pixel(250, 90)));
+    const Rgb corner = pixel(204, 44);
+    EXPECT_GT(corner.g, 200);
+    EXPECT_LT(corner.r, 60);
+    EXPECT_LT(pixel(100, 90).g, 30) << "the raw image leaked outside its rectangle";
+}
+
+// Batched instances keep their own transforms and colours.
+TEST_F(SceneRender, InstancesOfOneMeshKeepTheirColours) {
+    Camera* cam = makeCamera(Vec3(0, 0, -10))->getComponent<Camera>();
+    const Color colours[3] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+    for (int i = 0; i < 3; ++i)
+        makeBox(Vec3(float(i - 1) * 2.5f, 0, 0), colours[i], Vec3(1.5f));
+    renderFrame();
+    EXPECT_EQ(renderer_->stats().instances, 3);
+    for (int i = 0; i < 3; ++i) {
+        // Where the camera says the box is, its own colour shows.
+        const Vec3 s = cam->worldToScreenPoint(Vec3(float(i - 1) * 2.5f, 0, 0));
+        const Rgb p = pixel(int(s.x), kHeight - 1 - int(s.y));
+        const int channel[3] = {p.r, p.g, p.b};
+        EXPECT_GT(channel[i], 200) << i;
+        EXPECT_LT(channel[0] + channel[1] + channel[2] - channel[i], 40) << i;
+    }
+}
+
+}  // namespace vantage::test

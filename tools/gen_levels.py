@@ -1,0 +1,1264 @@
+#!/usr/bin/env python3
+"""Writes the level scenes (Ingame1, Ingame2) and the prefabs they are built of.
+
+The game never runs this; it is how the level data is authored. Run it from
+anywhere after changing the layout, then commit the script and its output:
+
+    python3 tools/gen_levels.py
+
+Standard library only. Output is deterministic (fixed seeds, sorted nothing
+that matters), so a re-run without edits leaves the files unchanged.
+"""
+
+import json
+import math
+import os
+import random
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+LEVELS = 15
+
+# Layers. 10 and 18 are the characters' hit zones; the weapon camera draws
+# only the weapon layer and the mini-map camera also sees the map icons.
+LAYER_DEFAULT = 0
+LAYER_UI = 5
+LAYER_PLAYER = 8
+LAYER_WEAPON = 9
+LAYER_MAPICON = 11
+ALL_LAYERS = -1
+
+
+def mask(*layers):
+    m = 0
+    for layer in layers:
+        m |= 1 << layer
+    return m
+
+
+def mask_except(*layers):
+    m = 0xFFFFFFFF
+    for layer in layers:
+        m &= ~(1 << layer)
+    return m - (1 << 32) if m >= 1 << 31 else m
+
+
+# ---------------------------------------------------------------- helpers
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
+        tag=None, active=None):
+    e = {"name": name}
+    if tag is not None:
+        e["tag"] = tag
+    if layer is not None:
+        e["layer"] = layer
+    if active is not None:
+        e["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = r3(pos)
+    if rot is not None:
+        t["rotation"] = r3(rot)
+    if scale is not None:
+        t["scale"] = r3(scale)
+    if t:
+        e["transform"] = t
+    if comps:
+        e["components"] = comps
+    if children:
+        e["children"] = children
+    return e
+
+
+def inst(prefab, name=None, pos=None, rot=None, scale=None, overrides=None, active=None,
+         comps=None, children=None):
+    e = {"prefab": prefab}
+    if name is not None:
+        e["name"] = name
+    if active is not None:
+        e["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = r3(pos)
+    if rot is not None:
+        t["rotation"] = r3(rot)
+    if scale is not None:
+        t["scale"] = r3(scale)
+    if t:
+        e["transform"] = t
+    if overrides:
+        e["overrides"] = overrides
+    if comps:
+        e["components"] = comps
+    if children:
+        e["children"] = children
+    return e
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def hexcolor(c):
+    return "#%02X%02X%02X" % tuple(int(round(max(0, min(1, x)) * 255)) for x in c[:3])
+
+
+def rgba(r, g, b, a=1.0):
+    return [round(r, 3), round(g, 3), round(b, 3), round(a, 3)]
+
+
+def mesh(primitive, color, material=None):
+    c = comp("MeshRenderer", primitive=primitive, color=color)
+    if material:
+        c["material"] = material
+    return c
+
+
+def part(name, primitive, pos, size, color, rot=None, collider=False, material=None,
+         walkable=False, layer=None):
+    """A visible primitive of unit size scaled to `size` metres."""
+    comps = [mesh(primitive, color, material)]
+    if collider:
+        comps.append(comp("BoxCollider", size=[1, 1, 1]))
+    if walkable:
+        comps.append(comp("NavWalkable"))
+    return obj(name, pos=pos, rot=rot, scale=size, comps=comps, layer=layer)
+
+
+def write_json(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    return path
+
+
+# ---------------------------------------------------------------- palette
+
+DAY, NIGHT = "day", "night"
+
+FACADES = ["#C9B79C", "#B5654A", "#D8CFC0", "#8E9AA6", "#C98F5A", "#A7A08E", "#E0C9A6",
+           "#7F8C8D", "#B9A58A", "#9C6B55"]
+ROOF = "#5E5A57"
+GLASS_DAY = "#3B4A5C"
+GLASS_DARK = "#1A2130"
+ASPHALT = "#3C3E42"
+SIDEWALK = "#A9A49B"
+KERB = "#D3CFC6"
+MARKING = "#E8E4D8"
+GRASS = "#6F8F4E"
+CAR_COLOURS = ["#B8322E", "#2F5D9E", "#E6E2DA", "#2B2B2E", "#D9A23A", "#4E7D5B", "#8A8F96"]
+
+MAT_WINDOW_LIT = "window_lit"
+MAT_LAMP = "lamp_lit"
+MAT_HEADLIGHT = "headlight"
+MAT_TAILLIGHT = "taillight"
+MAT_FLASH = "flash"
+MINIMAP = "minimap"
+CAMERA_RIG = "PlayerCamera"
+WEAPON_RIG = "PlayerWeapon"
+
+
+# ---------------------------------------------------------------- city prefabs
+
+BUILDINGS = {
+    # name: (width x, depth z, storeys)
+    "Shop": (14, 12, 2),
+    "Block": (16, 16, 5),
+    "Office": (18, 14, 8),
+    "Tower": (14, 14, 12),
+    "Slab": (24, 12, 7),
+}
+STOREY = 3.0
+
+
+def building_prefab(kind, look):
+    w, d, storeys = BUILDINGS[kind]
+    h = storeys * STOREY
+    lit = look == NIGHT
+    glass = "#D99A45" if lit else GLASS_DAY
+    glass_mat = MAT_WINDOW_LIT if lit else None
+    children = [
+        obj("Body", pos=[0, h / 2, 0], scale=[w, h, d],
+            comps=[mesh("box", "#C9B79C"), comp("BoxCollider", size=[1, 1, 1])]),
+    ]
+    # Window bands wrap all four faces; pillars cut them into windows.
+    for s in range(storeys):
+        y = s * STOREY + 1.6
+        if kind == "Shop" and s == 0:
+            children.append(part("Shopfront", "box", [0, 1.5, 0], [w + 0.12, 2.4, d + 0.12],
+                                 glass, material=glass_mat))
+            continue
+        children.append(part("Windows%d" % (s + 1), "box", [0, y, 0],
+                             [w + 0.1, 1.5, d + 0.1], glass, material=glass_mat))
+    cols = 3 if w >= 16 else 2
+    for i in range(cols):
+        x = -w / 2 + w * (i + 1) / (cols + 1)
+        children.append(part("PillarX%d" % (i + 1), "box", [x, h / 2, 0], [0.9, h, d + 0.2],
+                             "#C9B79C"))
+    rows = 3 if d >= 16 else 2
+    for i in range(rows):
+        z = -d / 2 + d * (i + 1) / (rows + 1)
+        children.append(part("PillarZ%d" % (i + 1), "box", [0, h / 2, z], [w + 0.2, h, 0.9],
+                             "#C9B79C"))
+    # Rooftop: parapet cap, a stair hut and a water tank or air unit.
+    children.append(part("Roof", "box", [0, h + 0.25, 0], [w + 0.4, 0.5, d + 0.4], ROOF,
+                         collider=True))
+    children.append(part("StairHut", "box", [w * 0.25, h + 1.5, -d * 0.2], [3, 2.5, 3],
+                         "#8B857D"))
+    if storeys >= 7:
+        children.append(part("Tank", "cylinder", [-w * 0.25, h + 1.8, d * 0.2], [2.4, 1.5, 2.4],
+                             "#6B5E55"))
+    else:
+        children.append(part("AirUnit", "box", [-w * 0.2, h + 1.0, d * 0.15], [2.2, 1.0, 1.6],
+                             "#9DA3A8"))
+    name = "City/" + kind + ("Night" if lit else "")
+    return name, obj(kind, children=children)
+
+
+def car_prefab(look):
+    lit = look == NIGHT
+    c = [
+        part("Body", "box", [0, 0.75, 0], [1.8, 0.7, 4.2], "#B8322E", collider=True),
+        part("Cabin", "box", [0, 1.35, -0.2], [1.6, 0.6, 2.2], GLASS_DARK),
+    ]
+    for i, z in enumerate([1.35, -1.35]):
+        c.append(part("Wheels%d" % (i + 1), "cylinder", [0, 0.38, z], [0.76, 0.95, 0.76],
+                      "#1C1C1E", rot=[0, 0, 90]))
+    head = "#FFF4D0" if lit else "#D8D8D0"
+    tail = "#FF3B30" if lit else "#8E1F1A"
+    c.append(part("HeadlightL", "box", [-0.6, 0.85, 2.11], [0.4, 0.18, 0.05], head,
+                  material=MAT_HEADLIGHT if lit else None))
+    c.append(part("HeadlightR", "box", [0.6, 0.85, 2.11], [0.4, 0.18, 0.05], head,
+                  material=MAT_HEADLIGHT if lit else None))
+    c.append(part("Taillights", "box", [0, 0.9, -2.11], [1.5, 0.14, 0.05], tail,
+                  material=MAT_TAILLIGHT if lit else None))
+    return "City/Car" + ("Night" if lit else ""), obj("Car", children=c)
+
+
+def streetlight_prefab(look):
+    lit = look == NIGHT
+    c = [
+        part("Pole", "cylinder", [0, 3.5, 0], [0.18, 3.5, 0.18], "#3A3D42"),
+        part("Arm", "box", [0, 6.9, 0.7], [0.12, 0.12, 1.5], "#3A3D42"),
+        part("Lamp", "box", [0, 6.8, 1.35], [0.5, 0.15, 0.7], "#FFE3A3" if lit else "#C8C4B8",
+             material=MAT_LAMP if lit else None),
+    ]
+    return "City/Streetlight" + ("Night" if lit else ""), obj("Streetlight", children=c)
+
+
+def crate_prefab():
+    return "City/Crate", obj("Crate", children=[
+        part("Box", "box", [0, 0.6, 0], [1.2, 1.2, 1.2], "#9C7443", collider=True),
+        part("Band", "box", [0, 0.6, 0], [1.24, 0.16, 1.24], "#6E4F2C"),
+    ])
+
+
+def barrier_prefab():
+    return "City/Barrier", obj("Barrier", children=[
+        part("Base", "box", [0, 0.3, 0], [0.7, 0.6, 3.0], "#B9B4AA", collider=True),
+        part("Top", "box", [0, 0.85, 0], [0.3, 0.5, 3.0], "#B9B4AA", collider=True),
+        part("Stripe", "box", [0, 0.62, 0], [0.72, 0.12, 3.02], "#D9482B"),
+    ])
+
+
+def tree_prefab():
+    return "City/Tree", obj("Tree", children=[
+        part("Trunk", "cylinder", [0, 1.5, 0], [0.35, 1.5, 0.35], "#6B4A2E", collider=True),
+        part("Crown", "sphere", [0, 4.0, 0], [3.2, 3.0, 3.2], "#5E8A3E"),
+    ])
+
+
+# ---------------------------------------------------------------- effects
+
+def effect_prefabs():
+    out = {}
+
+    def fx(name, children, delay, comp_type="Disableit", audio=None):
+        comps = [comp(comp_type, **({"Timedelay": delay} if comp_type == "Disableit"
+                                      else {"destroyAfter": delay}))]
+        if audio:
+            comps.append(comp("AudioSource", clip=audio, playOnAwake=True, spatialBlend=1.0,
+                              volume=0.9))
+        out["Effects/" + name] = obj(name, comps=comps, children=children)
+
+    def bullet(name, color, length):
+        fx(name, [part("Tracer", "capsule", [0, 0, 0], [0.05, length / 2, 0.05], color,
+                       rot=[90, 0, 0], material=MAT_FLASH)], 2.0, "DestroyAfter")
+
+    bullet("BulletRifle", "#FFD27A", 0.6)
+    bullet("BulletShotgun", "#FFB36B", 0.3)
+    bullet("BulletSmg", "#FFE09A", 0.4)
+    bullet("BulletSniper", "#FFF1C2", 1.0)
+    fx("MuzzleFlash", [
+        part("Flash", "sphere", [0, 0, 0.1], [0.25, 0.25, 0.45], "#FFD27A", material=MAT_FLASH),
+        part("Spark", "box", [0, 0, 0.25], [0.05, 0.05, 0.4], "#FFF1C2", material=MAT_FLASH),
+    ], 0.08, "Disableit")
+    fx("HitEffect", [
+        part("Puff", "sphere", [0, 0, 0], [0.35, 0.35, 0.35], "#B5A48A"),
+        part("Spark", "sphere", [0, 0, 0], [0.12, 0.12, 0.12], "#FFD27A", material=MAT_FLASH),
+    ], 0.5, "Disableit")
+    for i in (1, 2):
+        fx("Grenade%d" % i, [
+            part("Shell", "sphere", [0, 0, 0], [0.14, 0.18, 0.14],
+                 "#4E5B3A" if i == 1 else "#3A3F47"),
+            part("Pin", "box", [0, 0.11, 0], [0.03, 0.05, 0.03], "#B0B0B0"),
+        ], 4.0, "DestroyAfter")
+    for i in (1, 2):
+        size = 5.0 if i == 1 else 7.0
+        fx("Explosion%d" % i, [
+            part("Fireball", "sphere", [0, size / 3, 0], [size, size * 0.8, size], "#FF8A2A",
+                 material=MAT_FLASH),
+            part("Core", "sphere", [0, size / 3, 0], [size * 0.55, size * 0.5, size * 0.55],
+                 "#FFE39A", material=MAT_FLASH),
+            part("Smoke", "sphere", [0, size * 0.7, 0], [size * 1.1, size * 0.6, size * 1.1],
+                 "#3B3734"),
+        ], 1.2, "DestroyAfter", audio="explosion")
+    return out
+
+
+POOL_KINDS = [
+    ("BulletRifle", "Effects/BulletRifle"),
+    ("Bulletshotgun", "Effects/BulletShotgun"),
+    ("Bulletsmg", "Effects/BulletSmg"),
+    ("Bulletsniper", "Effects/BulletSniper"),
+    ("Muzzleflsheffect", "Effects/MuzzleFlash"),
+    ("Hiteffect", "Effects/HitEffect"),
+    ("Granade1", "Effects/Grenade1"),
+    ("Grande2", "Effects/Grenade2"),
+    ("Expolosion1", "Effects/Explosion1"),
+    ("Expolosion2", "Effects/Explosion2"),
+]
+
+
+# ---------------------------------------------------------------- the HUD
+
+REF_W, REF_H = 1920, 1080
+
+ANCHORS = {
+    "bl": ([0, 0], [0, 0]), "bc": ([0.5, 0], [0.5, 0]), "br": ([1, 0], [1, 0]),
+    "ml": ([0, 0.5], [0, 0.5]), "c": ([0.5, 0.5], [0.5, 0.5]), "mr": ([1, 0.5], [1, 0.5]),
+    "tl": ([0, 1], [0, 1]), "tc": ([0.5, 1], [0.5, 1]), "tr": ([1, 1], [1, 1]),
+    "fill": ([0, 0], [1, 1]),
+}
+
+AMBER = rgba(1.0, 0.71, 0.16)
+AMBER_DARK = rgba(0.78, 0.5, 0.06)
+CARD = rgba(0.07, 0.08, 0.11, 0.78)
+CARD_SOLID = rgba(0.07, 0.08, 0.11, 0.92)
+WHITE = rgba(1, 1, 1)
+SOFT_WHITE = rgba(1, 1, 1, 0.85)
+DIM = rgba(1, 1, 1, 0.55)
+CONTROL = rgba(0.1, 0.11, 0.14, 0.62)
+RED = rgba(0.86, 0.16, 0.14)
+GREEN = rgba(0.3, 0.82, 0.36)
+
+UIC = "."  # the HUD root carries UIcontrol
+
+
+def rect(anchor="c", pos=(0, 0), size=(100, 100), pivot=None):
+    amin, amax = ANCHORS[anchor]
+    if pivot is None:
+        pivot = amin if anchor != "fill" else [0.5, 0.5]
+    return comp("RectTransform", anchorMin=amin, anchorMax=amax, pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def ui(name, anchor="c", pos=(0, 0), size=(100, 100), pivot=None, comps=None, children=None,
+       active=None):
+    return obj(name, layer=LAYER_UI, active=active,
+               comps=[rect(anchor, pos, size, pivot)] + (comps or []), children=children)
+
+
+def image(sprite="white", color=WHITE, raycast=False, **extra):
+    c = comp("Image", sprite=sprite, color=color, raycastTarget=raycast)
+    c.update(extra)
+    return c
+
+
+def text(value, size=40, color=WHITE, align="MiddleCenter", bold=True):
+    return comp("Text", text=value, fontSize=size, color=color, alignment=align,
+                fontStyle="Bold" if bold else "Normal", raycastTarget=False)
+
+
+def label(name, value, size=40, anchor="fill", pos=(0, 0), box=(0, 0), color=WHITE,
+          align="MiddleCenter", bold=True, active=None):
+    return ui(name, anchor, pos, box, comps=[text(value, size, color, align, bold)],
+              active=active)
+
+
+def call(operation, target=UIC, component="UIcontrol"):
+    return {"target": target, "component": component, "operation": operation}
+
+
+def button(name, anchor, pos, size, operation, caption=None, icon=None, color=CONTROL,
+           caption_size=34, sprite="button", target=UIC, component="UIcontrol", pivot=None,
+           active=None):
+    children = []
+    if icon:
+        s = min(size) * 0.5
+        children.append(ui("Icon", "c", (0, 12 if caption else 0), (s, s),
+                           comps=[image(icon, WHITE)]))
+    if caption:
+        children.append(label("Label", caption, caption_size,
+                              pos=(0, -min(size) * 0.28 if icon else 0)
+                              if icon else (0, 0), anchor="c" if icon else "fill",
+                              box=(size[0], 48) if icon else (0, 0)))
+    return ui(name, anchor, pos, size, pivot=pivot, active=active,
+              comps=[image(sprite, color, raycast=True),
+                     comp("Button", onClick=[call(operation, target, component)])],
+              children=children)
+
+
+def hold_button(name, anchor, pos, size, down, up, caption, icon=None, color=CONTROL,
+                caption_size=34, pivot=None):
+    """A control that acts while held: pointer down and pointer up each run a handler."""
+    children = []
+    if icon:
+        s = min(size) * 0.46
+        children.append(ui("Icon", "c", (0, 14), (s, s), comps=[image(icon, WHITE)]))
+    children.append(label("Label", caption, caption_size, anchor="c",
+                          pos=(0, -min(size) * 0.27 if icon else 0), box=(size[0], 50)))
+    return ui(name, anchor, pos, size, pivot=pivot,
+              comps=[image("button", color, raycast=True),
+                     comp("EventTrigger", triggers=[
+                         {"eventID": "PointerDown", "callback": [call(down)]},
+                         {"eventID": "PointerUp", "callback": [call(up)]}])],
+              children=children)
+
+
+FILLED_IMAGE = "UI/FilledImage"
+
+
+def filled_image_prefab():
+    return FILLED_IMAGE, obj("FilledImage", layer=LAYER_UI, comps=[
+        rect("fill", (0, 0), (0, 0)), image("white", WHITE)])
+
+
+def filled(name, anchor, pos, size, sprite, color, pivot=None, **fill):
+    """A filled image (bars, countdown rings). An image's `type` field shares its
+    name with the component entry's own "type" key, so it is set through an
+    instance override of a plain image prefab instead."""
+    fields = {"sprite": sprite, "color": color, "type": "Filled"}
+    fields.update(fill)
+    r = rect(anchor, pos, size, pivot)
+    del r["type"]
+    return inst(FILLED_IMAGE, name=name, overrides=[
+        {"path": ".", "component": "RectTransform", "fields": r},
+        {"path": ".", "component": "Image", "fields": fields},
+    ])
+
+
+def card(name, anchor, pos, size, children, color=CARD, pivot=None, active=None, comps=None):
+    return ui(name, anchor, pos, size, pivot=pivot, active=active,
+              comps=[image("panel", color)] + (comps or []), children=children)
+
+
+def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=False,
+           pivot=None, target=UIC, component="UIcontrol", handle=120, extra=None):
+    """`path` is the slider's path from the prefab root; its last part is its name."""
+    name = path.rsplit("/", 1)[-1]
+    w, h = size
+    direction = "BottomToTop" if vertical else "LeftToRight"
+    # A narrow track across the middle; the handle spans the track's full breadth
+    # (the slider moves its anchors along the length, so only its length is set).
+    track = (-w * 0.64, 0) if vertical else (0, -h * 0.64)
+    bg = ui(name + "Background", "fill", (0, 0), track,
+            comps=[image("button", rgba(1, 1, 1, 0.22), raycast=True)])
+    fill = ui("Fill Area", "fill", (0, 0), track, children=[
+        ui("Fill", "fill", (0, 0), (0, 0), comps=[image("button", AMBER)]),
+    ])
+    length = handle * 0.6
+    handle_area = ui("Handle Slide Area", "fill", (0, 0),
+                     (0, -length) if vertical else (-length, 0), children=[
+        ui("Handle", "c", (0, 0), (0, length) if vertical else (length, 0),
+           comps=[image("button", WHITE, raycast=True)]),
+    ])
+    comps = [comp("Slider", minValue=lo, maxValue=hi, wholeNumbers=whole, value=value,
+                  direction=direction, fillRect="./" + path + "/Fill Area/Fill",
+                  handleRect="./" + path + "/Handle Slide Area/Handle",
+                  onValueChanged=[call(operation, target, component)])]
+    if extra:
+        comps += extra
+    return ui(name, anchor, pos, size, pivot=pivot, comps=comps,
+              children=[bg, fill, handle_area])
+
+
+SCOPES = ["scope"] * 6  # one scope picture per rifle
+
+
+def level_tables():
+    """The per-level tables of the level controller (entry i is level i + 1, rewards
+    by level number). They live in the scene, the widget wiring in the HUD prefab."""
+    objectives = [
+        "Eliminate the gunmen patrolling the market street.",
+        "Take out the lookouts on the rooftops before they raise the alarm.",
+        "Stop the courier before he reaches the getaway car.",
+        "Clear the armed guards from the bank's front steps.",
+        "Neutralise the hostage takers. Do not hit the hostages.",
+        "Hit the bomb carriers before they reach the square.",
+        "Silence the shooters firing from behind cover.",
+        "Protect the convoy: eliminate every ambusher on the avenue.",
+        "Find and eliminate the gang leader among the crowd.",
+        "Stop the bomb carriers at the crossroads.",
+        "Free the hostages at the parking lot.",
+        "Take out the snipers on the towers.",
+        "Eliminate the armed crew at the warehouse gates.",
+        "Clear the avenue before the helicopter lands.",
+        "Finish the syndicate: every last gunman in the city.",
+    ]
+    causes = [
+        "AN ENEMY ESCAPED!", "THE ALARM WAS RAISED!", "THE COURIER GOT AWAY!",
+        "THE GUARDS ESCAPED!", "A HOSTAGE WAS EXECUTED!", "THE BOMB WENT OFF!",
+        "YOU WERE OUTGUNNED!", "THE CONVOY WAS HIT!", "THE LEADER ESCAPED!",
+        "THE BOMB WENT OFF!", "A HOSTAGE WAS EXECUTED!", "A SNIPER GOT AWAY!",
+        "THE CREW ESCAPED!", "THE HELICOPTER GOT AWAY!", "THE SYNDICATE ESCAPED!",
+    ]
+    timers = [90 + round(150 * i / (LEVELS - 1) / 5) * 5 for i in range(LEVELS)]
+    health = [100 + 10 * i for i in range(LEVELS)]
+    rewards = [0] + [500 + 150 * i for i in range(LEVELS)]
+    return {"Levelobjectives": objectives, "AllLevelCausetexts": causes, "Timervalues": timers,
+            "LevelHealthvalues": health, "LevelRewardvalues": rewards}
+
+
+def hud_prefab():
+    """The level's heads-up display and panels; its root carries the level controller."""
+    controls = ui("Allcontrols", "fill", (0, 0), (0, 0), children=[
+        # Bottom left: the joystick. Its pivot sits at the bottom-right corner
+        # (the joystick maths relies on it).
+        ui("Joystick", "bl", (420, 80), (320, 320), pivot=(1, 0),
+           comps=[image("joystick_base", rgba(1, 1, 1, 0.8), raycast=True),
+                  comp("Virtualjoystick", Joystickimage="./Allcontrols/Joystick/JoystickKnob")],
+           children=[ui("JoystickKnob", "c", (0, 0), (150, 150),
+                        comps=[image("joystick_knob", rgba(1, 1, 1, 0.95))])]),
+        # Bottom right: fire, zoom toggle above it, crouch and jump beside it.
+        hold_button("Fire", "br", (-70, 70), (260, 260), "Shootnow", "Stopshootnow", "FIRE",
+                    icon="crosshair", color=rgba(0.86, 0.24, 0.16, 0.85), caption_size=40,
+                    pivot=(1, 0)),
+        button("Zoom", "br", (-130, 360), (140, 140), "CheckZoomstatus", caption="ZOOM",
+               icon="scope", pivot=(1, 0), caption_size=26),
+        button("Crouch", "br", (-360, 70), (140, 140), "CheckCrouchStatus", caption="CROUCH",
+               pivot=(1, 0), caption_size=26),
+        hold_button("Jump", "br", (-360, 230), (140, 140), "CheckJumpfunc", "DisableJumpe",
+                    "JUMP", pivot=(1, 0), caption_size=26),
+        # Right edge: the scope's zoom slider.
+        slider("Allcontrols/ZoomSlider", "mr", (-40, 180), (120, 360), True, "CheckZoomSlidervalue", 0, 1,
+               0, pivot=(1, 0.5)),
+        # Top left: pause with the mini-map under it, the health bar beside.
+        button("Pause", "tl", (40, -40), (120, 120), "Showpauseset", pivot=(0, 1)),
+    ])
+    # The pause button has no picture of its own: two bars.
+    pause = controls["children"][-1]
+    pause["children"] = [
+        ui("BarL", "c", (-14, 0), (16, 52), comps=[image("white", WHITE)]),
+        ui("BarR", "c", (14, 0), (16, 52), comps=[image("white", WHITE)]),
+    ]
+    health = card("HealthBar", "tl", (190, -62), (440, 52), pivot=(0, 1), children=[
+        filled("HealthFill", "fill", (0, 0), (-12, -12), "health_bar", GREEN,
+               fillMethod="Horizontal", fillOrigin=0, fillAmount=1.0),
+        label("HealthLabel", "HEALTH", 24, color=SOFT_WHITE),
+    ])
+    minimap = card("Minimap", "tl", (40, -190), (300, 300), pivot=(0, 1), children=[
+        ui("MapView", "fill", (0, 0), (-16, -16),
+           comps=[comp("RawImage", renderTexture=MINIMAP, color=WHITE, raycastTarget=False)]),
+        ui("MapPlayer", "c", (0, 0), (26, 26), comps=[image("star", AMBER)]),
+    ])
+    timer = card("TimerCard", "tc", (0, -30), (260, 96), pivot=(0.5, 1), children=[
+        label("Timertext", "1:00", 60),
+    ])
+    objective = card("ObjectiveCard", "tc", (0, -140), (1100, 58), pivot=(0.5, 1), children=[
+        label("Objectivetext", "", 28, color=SOFT_WHITE, bold=False),
+    ])
+    kills = card("KillsCard", "tr", (-40, -40), (300, 100), pivot=(1, 1), children=[
+        ui("KillsIcon", "ml", (24, 0), (64, 64), pivot=(0, 0.5),
+           comps=[image("crosshair", AMBER)]),
+        ui("Targettext", "fill", (50, 0), (-100, 0), comps=[text("0 / 0", 54)]),
+    ])
+    controls["children"] += [health, minimap, timer, objective, kills]
+
+    crosshair = ui("Crosshair", "c", (0, 0), (120, 120), comps=[image("crosshair", WHITE)])
+    scope = ui("Sniperscope", "fill", (0, 0), (0, 0), active=False,
+               comps=[image("scope", WHITE, preserveAspect=True)])
+    headshot = card("Headshot", "c", (0, 220), (560, 110), active=False,
+                    comps=[comp("Disableit", Timedelay=1.5)],
+                    children=[label("HeadshotText", "HEADSHOT!", 64, color=AMBER)])
+    cause = card("Causetext", "c", (0, 120), (1200, 110), active=False,
+                 children=[label("CauseLabel", "", 44)])
+    chopper = card("ChopperAlert", "tc", (0, -220), (820, 80), active=False, pivot=(0.5, 1),
+                   children=[label("ChopperText", "HELICOPTER INCOMING!", 40, color=AMBER)])
+    hit = ui("HitOverlay", "fill", (0, 0), (0, 0), active=False,
+             comps=[image("scope", rgba(0.8, 0.05, 0.05, 0.45)),
+                    comp("Disableit", Timedelay=0.6)])
+
+    # The end panel, shared by level complete and level fail.
+    def stat(name, caption, y, value_name, icon=None):
+        kids = [label("Caption", caption, 34, anchor="ml", pos=(40, 0), box=(360, 60),
+                      color=DIM, align="MiddleLeft"),
+                ui(value_name, "mr", (-40, 0), (220, 60), pivot=(1, 0.5),
+                   comps=[text("0", 44, WHITE, "MiddleRight")])]
+        if icon:
+            kids.append(ui("Coin", "mr", (-270, 0), (52, 52), pivot=(1, 0.5),
+                           comps=[image(icon, WHITE)]))
+        return ui(name, "tc", (0, y), (780, 70), pivot=(0.5, 1), children=kids)
+
+    end_panel = ui("Levelcompleteset", "fill", (0, 0), (0, 0), active=False,
+                   comps=[image("white", rgba(0, 0, 0, 0.55), raycast=True)], children=[
+        card("Card", "c", (0, 0), (900, 760), color=CARD_SOLID, children=[
+            label("Title", "MISSION REPORT", 56, anchor="tc", pos=(0, -40), box=(820, 80)),
+            stat("KillsRow", "KILLS", -150, "Totalkills"),
+            stat("HeadshotsRow", "HEADSHOTS", -230, "Totalheadshots"),
+            stat("RewardRow", "REWARD", -310, "Totalreward", icon="coin"),
+            stat("CoinsRow", "COINS", -390, "Totalcoinstext", icon="coin"),
+            button("Nextbutton", "bc", (0, 170), (460, 130), "Gotohomenow", caption="NEXT",
+                   color=AMBER, caption_size=48, pivot=(0.5, 0)),
+            button("Watchvideo", "bc", (0, 40), (460, 120), "WatchvideGetReward",
+                   caption="WATCH VIDEO  +1000", caption_size=30, pivot=(0.5, 0),
+                   icon=None, color=rgba(0.16, 0.18, 0.24, 0.95)),
+        ]),
+    ])
+    pause_panel = ui("Pauseset", "fill", (0, 0), (0, 0), active=False,
+                     comps=[image("white", rgba(0, 0, 0, 0.55), raycast=True)], children=[
+        card("Card", "c", (0, 0), (860, 640), color=CARD_SOLID, children=[
+            label("Title", "PAUSED", 60, anchor="tc", pos=(0, -40), box=(760, 90)),
+            label("SensitivityCaption", "LOOK SENSITIVITY", 30, anchor="tc", pos=(0, -160),
+                  box=(760, 50), color=DIM),
+            slider("Pauseset/Card/SensitivitySlider", "tc", (0, -220), (640, 120), False,
+                   "CheckSlidervaluefunc", 0, 10, 5, pivot=(0.5, 1),
+                   target="./Pauseset/Card/SensitivitySlider", component="Checkslidervalue",
+                   extra=[comp("Checkslidervalue",
+                               _Slidervalue="./Pauseset/Card/SensitivitySlider")]),
+            button("Resumebutton", "bc", (-180, 60), (320, 130), "Hidepauseset",
+                   caption="RESUME", color=AMBER, caption_size=44, pivot=(0.5, 0)),
+            button("Homebutton", "bc", (180, 60), (320, 130), "Gotohomenow", caption="HOME",
+                   caption_size=44, pivot=(0.5, 0), color=rgba(0.16, 0.18, 0.24, 0.95)),
+        ]),
+    ])
+    resume_page = ui("Resumepageset", "fill", (0, 0), (0, 0), active=False,
+                     comps=[image("white", rgba(0, 0, 0, 0.6), raycast=True)], children=[
+        card("Card", "c", (0, 0), (820, 680), color=CARD_SOLID, children=[
+            label("Title", "CONTINUE?", 60, anchor="tc", pos=(0, -40), box=(760, 90)),
+            ui("Countdown", "c", (0, 40), (260, 260), children=[
+                ui("Ring", "fill", (0, 0), (0, 0),
+                   comps=[image("circle", rgba(1, 1, 1, 0.14))]),
+                filled("Resumefillimg", "fill", (0, 0), (0, 0), "circle", AMBER,
+                       fillMethod="Radial360", fillOrigin=2, fillAmount=1.0,
+                       fillClockwise=False),
+            ]),
+            button("Watchvideobutton", "bc", (0, 60), (520, 130), "Watchvideobuttonclicked",
+                   caption="WATCH VIDEO TO CONTINUE", caption_size=30, color=AMBER,
+                   pivot=(0.5, 0)),
+        ]),
+    ])
+    # Level 1 shows it; it steps aside by itself when no tutorial drives it.
+    tutorial = card("Tutorialobj", "c", (0, -200), (1100, 120), active=False,
+                    comps=[comp("Disableit", Timedelay=6.0)],
+                    children=[label("TutorialText", "DRAG ANYWHERE TO LOOK AROUND", 40)])
+    loading = ui("Loadingset", "fill", (0, 0), (0, 0), active=False,
+                 comps=[image("white", rgba(0.04, 0.05, 0.07, 1.0), raycast=True)], children=[
+        label("Loadingtext", "LOADING...", 40, anchor="bc", pos=(0, 140), box=(1600, 80),
+              color=SOFT_WHITE, bold=False),
+        label("LoadingTitle", "VANTAGE", 110, anchor="c", pos=(0, 60), box=(1200, 160),
+              color=AMBER),
+    ])
+    audio = obj("Audio", children=[
+        obj("Ambience", comps=[comp("AudioSource", clip="ambience", loop=True, volume=0.35)]),
+        obj("Othersounds", comps=[comp("AudioSource", volume=0.9)]),
+    ])
+
+    loading_texts = [
+        "Breathe out slowly before you take the shot.",
+        "Headshots end a fight at once and count for your report.",
+        "Zoom in with the slider on the right for distant targets.",
+        "Never hit a civilian: one innocent ends the mission.",
+        "Crouch behind the wall when the shooters fire back.",
+        "Better rifles pay off: check the armoury between missions.",
+    ]
+    control = comp(
+        "UIcontrol",
+        Crosshair="./Crosshair",
+        Sniperscope="./Sniperscope",
+        Allsniperscopes=SCOPES,
+        Targettext="./Allcontrols/KillsCard/Targettext",
+        Timertext="./Allcontrols/TimerCard/Timertext",
+        LevelObjectivetext="./Allcontrols/ObjectiveCard/Objectivetext",
+        Levelcausetext="./Causetext/CauseLabel",
+        Causetextobj="./Causetext",
+        Healthvalue="./Allcontrols/HealthBar/HealthFill",
+        Hiteffect="./HitOverlay",
+        # Light, medium and heavy: a red vignette, a rounded wash, a full wash.
+        Bloodlevel1="scope",
+        Bloodlevel2="panel",
+        Bloodlevel3="white",
+        Headshotobj="./Headshot",
+        Chopperalertmessageobj="./ChopperAlert",
+        Mapset="./Allcontrols/Minimap",
+        Allcontrols="./Allcontrols",
+        _Zoomslider="./Allcontrols/ZoomSlider",
+        Levelcompleteset="./Levelcompleteset",
+        Totalkills="./Levelcompleteset/Card/KillsRow/Totalkills",
+        Totalheadshots="./Levelcompleteset/Card/HeadshotsRow/Totalheadshots",
+        Totalreward="./Levelcompleteset/Card/RewardRow/Totalreward",
+        Totalcoinstext="./Levelcompleteset/Card/CoinsRow/Totalcoinstext",
+        Nextbuttontext="./Levelcompleteset/Card/Nextbutton/Label",
+        Pauseset="./Pauseset",
+        Resumepageset="./Resumepageset",
+        Resumefillimg="./Resumepageset/Card/Countdown/Resumefillimg",
+        Loadingset="./Loadingset",
+        Loadingtext="./Loadingset/Loadingtext",
+        RandomLoadingtexts=loading_texts,
+        Tutorialobj="./Tutorialobj",
+        Ambiencesource="./Audio/Ambience",
+        Othersoundsource="./Audio/Othersounds",
+        Othersoundclips=["zoom_out", "zoom_in", "level_complete", "level_fail", "ui_click",
+                         "crouch", "stand"],
+    )
+    root = obj("Canvas", layer=LAYER_UI, comps=[
+        comp("Canvas", sortingOrder=0),
+        comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize",
+             referenceResolution=[REF_W, REF_H], screenMatchMode="MatchWidthOrHeight",
+             matchWidthOrHeight=0.5),
+        comp("UiRaycaster"),
+        control,
+    ], children=[crosshair, scope, hit, controls, headshot, cause, chopper, tutorial,
+                 end_panel, pause_panel, resume_page, loading, audio])
+    return root
+
+
+# ---------------------------------------------------------------- the player
+
+RIFLES = ["Sniper1", "Sniper2", "Sniper3", "Sniper4", "Assault1", "Assault2"]
+RIFLE_DAMAGE = [60, 75, 90, 110, 35, 45]
+
+
+def rifle_placeholder(name, i):
+    sniper = name.startswith("Sniper")
+    length = 1.1 if sniper else 0.8
+    body = "#2E3135" if i % 2 == 0 else "#4A4032"
+    kids = [
+        part("Stock", "box", [0, -0.02, -length * 0.35], [0.07, 0.12, length * 0.35], body,
+             layer=LAYER_WEAPON),
+        part("Receiver", "box", [0, 0, 0], [0.08, 0.1, length * 0.4], "#25272A",
+             layer=LAYER_WEAPON),
+        part("Barrel", "cylinder", [0, 0.01, length * 0.45], [0.03, length * 0.3, 0.03],
+             "#1B1C1E", rot=[90, 0, 0], layer=LAYER_WEAPON),
+        part("Grip", "box", [0, -0.1, -0.05], [0.05, 0.14, 0.06], body, rot=[15, 0, 0],
+             layer=LAYER_WEAPON),
+    ]
+    if sniper:
+        kids.append(part("Scope", "cylinder", [0, 0.1, 0.05], [0.05, 0.18, 0.05], "#101113",
+                         rot=[90, 0, 0], layer=LAYER_WEAPON))
+    else:
+        kids.append(part("Magazine", "box", [0, -0.12, 0.12], [0.05, 0.16, 0.08], "#1B1C1E",
+                         layer=LAYER_WEAPON))
+    kids.append(obj("Firepoint", pos=[0, 0.01, length * 0.8], layer=LAYER_WEAPON))
+    return obj(name, layer=LAYER_WEAPON, active=False, pos=[0.24, -0.26, 0.62], scale=[0.8, 0.8, 0.8],
+               children=kids)
+
+
+def player_prefab():
+    weapon_root = obj("WeaponRoot", layer=LAYER_WEAPON,
+                      comps=[comp("Animator", controller=WEAPON_RIG)],
+                      children=[rifle_placeholder(n, i) for i, n in enumerate(RIFLES)])
+    main_camera = obj("MainCamera", tag="MainCamera", layer=LAYER_PLAYER, pos=[0, 0, 0], comps=[
+        comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=900,
+             cullingMask=mask_except(LAYER_WEAPON, LAYER_MAPICON, LAYER_UI), depth=0,
+             clearFlags="skybox"),
+        comp("CameraControllesAssaults", _minYAngle=-60, _maxYAngle=30, _targetZoomVal=40),
+        comp("AudioListener"),
+    ], children=[
+        obj("WeaponCamera", layer=LAYER_PLAYER, comps=[
+            comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=10,
+                 cullingMask=mask(LAYER_WEAPON), depth=1, clearFlags="depth"),
+        ]),
+        weapon_root,
+    ])
+    camera_rig = obj("CameraRig", pos=[0, 1.6, 0], layer=LAYER_PLAYER, comps=[
+        comp("Animator", controller=CAMERA_RIG),
+    ], children=[main_camera])
+    map_camera = obj("MapCamera", pos=[0, 70, 0], rot=[90, 0, 0], layer=LAYER_PLAYER, comps=[
+        comp("Camera", fieldOfView=60, nearClipPlane=1, farClipPlane=200,
+             cullingMask=mask_except(LAYER_WEAPON, LAYER_UI, LAYER_PLAYER), depth=-1,
+             clearFlags="solidColor", backgroundColor=rgba(0.16, 0.17, 0.2),
+             targetTexture=MINIMAP),
+    ])
+    map_icon = obj("Mapset", rot=[90, 0, 0], layer=LAYER_MAPICON, children=[
+        part("Arrow", "box", [0, 0, 0], [4, 0.2, 6], "#FFB529", layer=LAYER_MAPICON),
+        part("Tip", "box", [0, 0, 3.5], [2, 0.2, 2], "#FFE3A3", layer=LAYER_MAPICON),
+    ])
+    final_rig = obj("Finalset", active=False, layer=LAYER_PLAYER, children=[
+        obj("Bullet", pos=[0, 1.6, 0.5], comps=[
+            comp("Rigidbody", mass=0.02, isKinematic=True, useGravity=False),
+            comp("SphereCollider", radius=0.05, isTrigger=True),
+            comp("AudioSource", volume=1.0),
+        ], children=[
+            part("BulletModel", "capsule", [0, 0, 0], [0.03, 0.05, 0.03], "#C99A3A",
+                 rot=[90, 0, 0]),
+            obj("Followcamera", pos=[0.25, 0.08, -0.6], comps=[
+                comp("Camera", fieldOfView=40, nearClipPlane=0.05, farClipPlane=900, depth=2,
+                     cullingMask=mask_except(LAYER_WEAPON, LAYER_MAPICON, LAYER_UI)),
+            ]),
+        ]),
+        obj("Weapons", children=[obj(n + "Model", active=False) for n in RIFLES]),
+    ])
+    return obj("Player", tag="Player", layer=LAYER_PLAYER, comps=[
+        comp("CharacterController", center=[0, 0.9, 0], radius=0.4, height=1.8),
+        comp("playercontroller",
+             mycamera="./CameraRig/MainCamera",
+             weaponRoot="./CameraRig/MainCamera/WeaponRoot",
+             Playercamanim="./CameraRig",
+             Allguns=["./CameraRig/MainCamera/WeaponRoot/" + n for n in RIFLES],
+             WeaponDamagevalues=RIFLE_DAMAGE,
+             MapCamera="./MapCamera",
+             Mapset="./Mapset",
+             Finalset="./Finalset",
+             myAudioSource="./Footsteps",
+             Hurtsoundsource="./Hurt",
+             footSounds=["footstep"],
+             Jumpsounds=["land"],
+             Hurtsounds=["hurt"],
+             mb_AutoMove=False),
+    ], children=[
+        camera_rig,
+        obj("Footsteps", comps=[comp("AudioSource", volume=0.6)]),
+        obj("Hurt", comps=[comp("AudioSource", volume=0.9)]),
+        map_camera,
+        map_icon,
+        final_rig,
+    ])
+
+
+# ---------------------------------------------------------------- the city
+
+# Streets run along z (avenues at x = -60, 0, 60) and along x (at z = 0, 60, 120, 180).
+AVENUES_X = [-60, 0, 60]
+STREETS_Z = [0, 60, 120, 180]
+ROAD_W = 12
+CITY_X = (-120, 120)
+CITY_Z = (-60, 240)
+
+# Vantage roofs at the south edge, all facing north (+z) down the city.
+# name: (x, z, storeys, width, depth)
+VANTAGES = [
+    ("VantageWest", -16, -16, 9, 14, 16),
+    ("VantageCentre", 14, -17, 11, 14, 14),
+    ("VantageEast", 46, -16, 8, 14, 16),
+    ("VantageFar", -76, -16, 10, 14, 16),
+    ("VantageTower", 76, -18, 12, 14, 14),
+]
+
+
+def spans(lo, hi, roads):
+    cuts = [lo] + [v for r in roads for v in (r - ROAD_W / 2, r + ROAD_W / 2)] + [hi]
+    return [(cuts[i], cuts[i + 1]) for i in range(0, len(cuts), 2)]
+
+
+def vantage_building(name, x, z, storeys, w, d, look):
+    h = storeys * STOREY
+    lit = look == NIGHT
+    glass = "#D99A45" if lit else GLASS_DAY
+    glass_mat = MAT_WINDOW_LIT if lit else None
+    kids = [obj("Body", pos=[0, h / 2, 0], scale=[w, h, d],
+                comps=[mesh("box", "#B9A58A"), comp("BoxCollider", size=[1, 1, 1])])]
+    for s in range(storeys):
+        kids.append(part("Windows%d" % (s + 1), "box", [0, s * STOREY + 1.6, 0],
+                         [w + 0.1, 1.5, d + 0.1], glass, material=glass_mat))
+    for i in range(2):
+        xx = -w / 2 + w * (i + 1) / 3
+        kids.append(part("PillarX%d" % (i + 1), "box", [xx, h / 2, 0], [0.9, h, d + 0.2],
+                         "#B9A58A"))
+        zz = -d / 2 + d * (i + 1) / 3
+        kids.append(part("PillarZ%d" % (i + 1), "box", [0, h / 2, zz], [w + 0.2, h, 0.9],
+                         "#B9A58A"))
+    kids.append(part("Roof", "box", [0, h + 0.1, 0], [w, 0.2, d], "#6A6560", collider=True))
+    # A low, thin wall to aim over: the eye, 1.6 m up, clears it looking 40 degrees down.
+    t = 0.25
+    for side, pos, size in [("N", [0, h + 0.45, d / 2 - t / 2], [w, 0.5, t]),
+                            ("S", [0, h + 0.45, -d / 2 + t / 2], [w, 0.5, t]),
+                            ("W", [-w / 2 + t / 2, h + 0.45, 0], [t, 0.5, d]),
+                            ("E", [w / 2 - t / 2, h + 0.45, 0], [t, 0.5, d])]:
+        kids.append(part("Parapet" + side, "box", pos, size, "#8B857D", collider=True))
+    kids.append(part("StairHut", "box", [-w / 2 + 2.5, h + 1.4, -d / 2 + 2.5], [3.5, 2.6, 3.5],
+                     "#8B857D", collider=True))
+    kids.append(inst("City/Crate", name="RoofCrate", pos=[w / 2 - 2, h + 0.2, -d / 2 + 2]))
+    return obj(name, pos=[x, 0, z], children=kids)
+
+
+def city(look, seed):
+    rnd = random.Random(seed)
+    suffix = "Night" if look == NIGHT else ""
+    kids = []
+    x0, x1 = CITY_X
+    z0, z1 = CITY_Z
+    # Far ground under everything, roads on it, block slabs raised as kerbs.
+    # Walkable ground under the city; the land beyond is only looked at.
+    kids.append(obj("Ground", pos=[(x0 + x1) / 2, -0.5, (z0 + z1) / 2],
+                    scale=[x1 - x0 + 12, 1, z1 - z0 + 12],
+                    comps=[mesh("box", SIDEWALK if look == DAY else "#3A3F4C"),
+                           comp("BoxCollider", size=[1, 1, 1]), comp("NavWalkable")]))
+    kids.append(part("Land", "box", [0, -0.53, 90], [1400, 1, 1400],
+                     GRASS if look == DAY else "#2E3A2A"))
+    roads = []
+    for ax in AVENUES_X:
+        roads.append(part("Avenue%+d" % ax, "box", [ax, 0.01, (z0 + z1) / 2],
+                          [ROAD_W, 0.02, z1 - z0 + 12], ASPHALT, collider=True, walkable=True))
+    for sz in STREETS_Z:
+        roads.append(part("Street%+d" % sz, "box", [0, 0.012, sz], [x1 - x0 + 12, 0.02, ROAD_W],
+                          ASPHALT, collider=True, walkable=True))
+    # Lane markings: dashes down the middle of each avenue within sight.
+    for ax in AVENUES_X:
+        for zz in range(z0 + 6, z1, 10):
+            if any(abs(zz - sz) < ROAD_W / 2 + 1 for sz in STREETS_Z):
+                continue
+            roads.append(part("Dash", "box", [ax, 0.03, zz], [0.25, 0.02, 3.0], MARKING))
+    for sz in STREETS_Z:
+        for ax in AVENUES_X:
+            # Zebra crossing on the north side of each crossroads.
+            for i in range(5):
+                roads.append(part("Zebra", "box", [ax - 4 + i * 2, 0.03, sz + ROAD_W / 2 + 1.5],
+                                  [1.0, 0.02, 2.5], MARKING))
+    kids.append(obj("Roads", children=roads))
+
+    blocks = []
+    vantage_blocks = []
+    bi = 0
+    for (bx0, bx1) in spans(x0, x1, AVENUES_X):
+        for (bz0, bz1) in spans(z0, z1, STREETS_Z):
+            bi += 1
+            cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
+            w, d = bx1 - bx0, bz1 - bz0
+            bkids = [
+                part("Sidewalk", "box", [0, 0.09, 0], [w, 0.18, d], SIDEWALK, collider=True,
+                     walkable=True),
+                part("KerbN", "box", [0, 0.1, d / 2 - 0.15], [w, 0.2, 0.3], KERB),
+                part("KerbS", "box", [0, 0.1, -d / 2 + 0.15], [w, 0.2, 0.3], KERB),
+                part("KerbW", "box", [-w / 2 + 0.15, 0.1, 0], [0.3, 0.2, d], KERB),
+                part("KerbE", "box", [w / 2 - 0.15, 0.1, 0], [0.3, 0.2, d], KERB),
+            ]
+            south = bz1 <= 0
+            if not south:
+                # Four lots; each gets a building, some keep a plaza with trees.
+                lots = [(-w / 4, -d / 4), (w / 4, -d / 4), (-w / 4, d / 4), (w / 4, d / 4)]
+                for li, (lx, lz) in enumerate(lots):
+                    if rnd.random() < 0.18 and cz < 150:
+                        bkids.append(inst("City/Tree", name="Tree",
+                                          pos=[lx + rnd.uniform(-3, 3), 0.18,
+                                               lz + rnd.uniform(-3, 3)]))
+                        continue
+                    # Low in front of the vantage roofs so the streets stay in sight,
+                    # tall at the back for a skyline.
+                    if cz < 60:
+                        kinds = ["Shop", "Shop", "Block"]
+                    elif cz < 120:
+                        kinds = ["Shop", "Block", "Office"]
+                    else:
+                        kinds = ["Tower", "Office", "Slab", "Block"]
+                    kind = rnd.choice(kinds)
+                    bw, bd, _ = BUILDINGS[kind]
+                    turn = rnd.choice([0, 90]) if kind == "Slab" else rnd.choice([0, 90, 180, 270])
+                    prefab = "City/" + kind + (suffix if look == DAY or rnd.random() < 0.65
+                                               else "")
+                    facade = rnd.choice(FACADES)
+                    over = [{"path": p, "component": "MeshRenderer", "fields": {"color": facade}}
+                            for p in ["Body"] + pillar_paths(kind)]
+                    bkids.append(inst(prefab, name=kind, pos=[lx, 0.18, lz], rot=[0, turn, 0],
+                                      overrides=over))
+                # Street furniture along the kerbs.
+                for sx in (-w / 2 + 1.2, w / 2 - 1.2):
+                    bkids.append(inst("City/Streetlight" + suffix, name="Streetlight",
+                                      pos=[sx, 0.18, rnd.uniform(-d / 3, d / 3)],
+                                      rot=[0, 90 if sx < 0 else -90, 0]))
+            else:
+                vantage_blocks.append((bx0, bx1, bz0, bz1))
+            blocks.append(obj("Block%d" % bi, pos=[cx, 0, cz], children=bkids))
+    kids.append(obj("Blocks", children=blocks))
+
+    # The vantage buildings on the south edge.
+    kids.append(obj("Vantages", children=[
+        vantage_building(n, x, z, s, w, d, look) for (n, x, z, s, w, d) in VANTAGES]))
+
+    # Parked cars along the avenues, cover in the streets.
+    cars = []
+    for ax in AVENUES_X:
+        for side in (-1, 1):
+            zz = 12.0
+            while zz < 175:
+                zz += rnd.uniform(14, 32)
+                if any(abs(zz - sz) < ROAD_W / 2 + 3 for sz in STREETS_Z):
+                    continue
+                colour = rnd.choice(CAR_COLOURS)
+                cars.append(inst("City/Car" + suffix, name="Car",
+                                 pos=[ax + side * (ROAD_W / 2 - 1.3), 0, zz],
+                                 rot=[0, 0 if side > 0 else 180, 0],
+                                 overrides=[{"path": "Body", "component": "MeshRenderer",
+                                             "fields": {"color": colour}}]))
+    kids.append(obj("ParkedCars", children=cars))
+    cover = []
+    for i in range(22):
+        ax = rnd.choice(AVENUES_X)
+        sz = rnd.choice(STREETS_Z[:3])
+        px = ax + rnd.uniform(-4, 4)
+        pz = sz + rnd.choice([-1, 1]) * rnd.uniform(ROAD_W / 2 + 4, 22)
+        if rnd.random() < 0.5:
+            cover.append(inst("City/Crate", name="Crate", pos=[px, 0, pz],
+                              rot=[0, rnd.uniform(0, 90), 0]))
+            if rnd.random() < 0.5:
+                cover.append(inst("City/Crate", name="Crate", pos=[px + 0.2, 1.2, pz + 0.1],
+                                  rot=[0, rnd.uniform(0, 90), 0]))
+        else:
+            cover.append(inst("City/Barrier", name="Barrier", pos=[px, 0, pz],
+                              rot=[0, rnd.choice([0, 90]) + rnd.uniform(-10, 10), 0]))
+    kids.append(obj("Cover", children=cover))
+
+    # Hills of low boxes far away give the skyline depth through the fog.
+    skyline = []
+    for i in range(26):
+        ang = i / 26 * math.tau
+        dist = rnd.uniform(330, 420)
+        hh = rnd.uniform(25, 70)
+        ww = rnd.uniform(25, 45)
+        skyline.append(part("Far", "box", [math.sin(ang) * dist, hh / 2, 90 + math.cos(ang) * dist],
+                            [ww, hh, ww], "#8C8F99" if look == DAY else "#1B2233",
+                            material=MAT_WINDOW_LIT if look == NIGHT and i % 3 == 0 else None,
+                            rot=[0, rnd.uniform(0, 90), 0]))
+    kids.append(obj("Skyline", children=skyline))
+    return obj("City", children=kids)
+
+
+def pillar_paths(kind):
+    w, d, _ = BUILDINGS[kind]
+    cols = 3 if w >= 16 else 2
+    rows = 3 if d >= 16 else 2
+    return ["PillarX%d" % (i + 1) for i in range(cols)] + \
+           ["PillarZ%d" % (i + 1) for i in range(rows)]
+
+
+# ---------------------------------------------------------------- the scene
+
+def environment(look):
+    if look == DAY:
+        sun = comp("Light", color=rgba(1.0, 0.86, 0.68), intensity=1.15)
+        sun_rot = [28, -55, 0]
+        settings = comp("RenderSettings", ambientColor=rgba(0.46, 0.43, 0.47), fog=True,
+                        fogColor=rgba(0.92, 0.78, 0.64), fogStart=90, fogEnd=460,
+                        skyTopColor=rgba(0.33, 0.52, 0.82),
+                        skyHorizonColor=rgba(0.98, 0.8, 0.6),
+                        skyGroundColor=rgba(0.5, 0.45, 0.42))
+    else:
+        sun = comp("Light", color=rgba(0.55, 0.64, 0.95), intensity=0.45)
+        sun_rot = [50, 30, 0]
+        settings = comp("RenderSettings", ambientColor=rgba(0.16, 0.19, 0.3), fog=True,
+                        fogColor=rgba(0.05, 0.07, 0.15), fogStart=70, fogEnd=380,
+                        skyTopColor=rgba(0.01, 0.02, 0.09),
+                        skyHorizonColor=rgba(0.08, 0.12, 0.28),
+                        skyGroundColor=rgba(0.03, 0.04, 0.08))
+    return obj("Environment", comps=[settings], children=[
+        obj("Sun", rot=sun_rot, comps=[sun]),
+    ])
+
+
+def patrol_route(level, vx, vz):
+    """Street points 40-150 m from the vantage: where the level's walkers will go."""
+    kind = level % 3
+    if kind == 0:
+        ax = min(AVENUES_X, key=lambda a: abs(a - (vx + 12)))
+        return [[ax + 3, 0, vz + dz] for dz in (55, 80, 105, 130)]
+    sz = STREETS_Z[1] if kind == 1 else STREETS_Z[2]
+    span = 50 if kind == 1 else 30
+    return [[vx + dx, 0, sz + 2] for dx in (-span, -span / 3, span / 3, span)]
+
+
+def level_setups(parity):
+    """Set-up i is level i + 1; levels of the scene's parity carry full markers,
+    the others only their vantage point."""
+    setups = []
+    for i in range(LEVELS):
+        level = i + 1
+        vn, vx, vz, vs, vw, vd = VANTAGES[i % len(VANTAGES)]
+        roof = vs * STOREY + 0.2
+        # Stand right behind the north parapet, facing up the city.
+        marker = obj("Playerposition", pos=[vx, roof, vz + vd / 2 - 0.7],
+                     comps=[comp("Setplayerposition")])
+        kids = [marker]
+        if level % 2 == parity:
+            route = patrol_route(level, vx, vz)
+            kids += [
+                obj("Enemies"), obj("Civilians"), obj("Vehicles"),
+                obj("Paths", children=[obj("Path1", children=[
+                    obj("Waypoint%d" % (k + 1), pos=p) for k, p in enumerate(route)])]),
+                obj("Failpoints", children=[obj("Failpoint1", pos=route[-1])]),
+            ]
+        # A level's characters are authored apart (tools/gen_characters.py) as one
+        # prefab per level; it joins its set-up whenever it exists.
+        population = "characters/Population%d" % level
+        if level % 2 == parity and os.path.exists(
+                os.path.join(ASSETS, "prefabs", population + ".json")):
+            kids.append(inst(population, name="Population"))
+        setups.append(obj("Level%d" % level, active=(level == 1 + (1 - parity)),
+                          children=kids))
+    return obj("Levels", comps=[
+        comp("Levelshandler", Alllevels=["Levels/Level%d" % (i + 1) for i in range(LEVELS)],
+             Level1players="Levels/Level1/Civilians" if parity == 1 else None),
+    ], children=setups)
+
+
+def pool_manager():
+    fields = {k: v for k, v in POOL_KINDS}
+    return obj("Poolmanager", comps=[comp("Poolmanager", **fields)])
+
+
+def scene(look, parity, seed):
+    vn, vx, vz, vs, vw, vd = VANTAGES[0]
+    start = [vx, vs * STOREY + 0.2, vz + vd / 2 - 0.7]
+    player = inst("Player", name="Player", pos=start, overrides=[
+        {"path": ".", "component": "playercontroller",
+         "fields": {"_Joystickinput": "Canvas/Allcontrols/Joystick"}},
+        {"path": "CameraRig/MainCamera", "component": "CameraControllesAssaults",
+         "fields": {"_Raycaster": "Canvas"}},
+    ])
+    return {"name": "Ingame%d" % (2 - parity), "objects": [
+        environment(look),
+        city(look, seed),
+        inst("HUD", name="Canvas", overrides=[
+            {"path": ".", "component": "UIcontrol", "fields": level_tables()}]),
+        player,
+        pool_manager(),
+        level_setups(parity),
+    ]}
+
+
+def render_assets():
+    """Glowing surfaces of the night scene and effects, and the mini-map's render target."""
+    return {
+        "render/materials/%s.json" % MAT_WINDOW_LIT:
+            {"color": "#D99A45", "lit": False, "emissive": [0.55, 0.36, 0.14, 1]},
+        "render/materials/%s.json" % MAT_LAMP:
+            {"color": "#FFE3A3", "lit": False, "emissive": [1.0, 0.9, 0.65, 1]},
+        "render/materials/%s.json" % MAT_HEADLIGHT:
+            {"color": "#FFF4D0", "lit": False, "emissive": [1.0, 0.96, 0.85, 1]},
+        "render/materials/%s.json" % MAT_TAILLIGHT:
+            {"color": "#FF3B30", "lit": False, "emissive": [1.0, 0.2, 0.15, 1]},
+        "render/materials/%s.json" % MAT_FLASH:
+            {"color": "#FFD27A", "lit": False, "emissive": [1.0, 0.82, 0.45, 1]},
+        "render/textures/%s.json" % MINIMAP: {"width": 256, "height": 256},
+    }
+
+
+def anim_assets():
+    """The camera rig's stances and shake, and the weapon's breathing and walking bob."""
+    crouch = -0.75
+
+    def clip(length, loop, path, keys):
+        return {"length": length, "loop": loop, "tracks": [{"path": path, "position": keys}]}
+
+    clips = {
+        "cam_stand": clip(0.1, False, "MainCamera", [[0, [0, 0, 0]]]),
+        "cam_crouch_down": clip(0.25, False, "MainCamera", [[0, [0, 0, 0]], [0.25, [0, crouch, 0]]]),
+        "cam_stand_up": clip(0.25, False, "MainCamera", [[0, [0, crouch, 0]], [0.25, [0, 0, 0]]]),
+        "cam_shake_stand": clip(0.4, False, "MainCamera", [
+            [0, [0, 0, 0]], [0.05, [0.06, 0.04, 0]], [0.1, [-0.05, -0.03, 0]],
+            [0.18, [0.04, 0.02, 0]], [0.26, [-0.02, -0.01, 0]], [0.4, [0, 0, 0]]]),
+        "cam_shake_crouch": clip(0.4, False, "MainCamera", [
+            [0, [0, crouch, 0]], [0.05, [0.06, crouch + 0.04, 0]],
+            [0.1, [-0.05, crouch - 0.03, 0]], [0.18, [0.04, crouch + 0.02, 0]],
+            [0.4, [0, crouch, 0]]]),
+        "weapon_idle": clip(3.0, True, ".", [
+            [0, [0, 0, 0]], [1.5, [0, -0.006, 0]], [3.0, [0, 0, 0]]]),
+        "weapon_walk": clip(0.7, True, ".", [
+            [0, [0, 0, 0]], [0.175, [0.012, -0.018, 0]], [0.35, [0, 0, 0]],
+            [0.525, [-0.012, -0.018, 0]], [0.7, [0, 0, 0]]]),
+        "weapon_jump": clip(0.3, False, ".", [[0, [0, 0, 0]], [0.3, [0, -0.05, 0]]]),
+    }
+
+    def when(param, mode="if", threshold=0):
+        return {"parameter": param, "mode": mode, "threshold": threshold}
+
+    camera = {
+        "parameters": [{"name": n, "type": "trigger"} for n in ("Crouchmode", "Normalmode", "Shake")],
+        "defaultState": "Stand",
+        "states": [
+            {"name": "Stand", "clip": "cam_stand", "loop": False},
+            {"name": "Crouch", "clip": "cam_crouch_down", "loop": False},
+            {"name": "StandUp", "clip": "cam_stand_up", "loop": False},
+            {"name": "ShakeStand", "clip": "cam_shake_stand", "loop": False},
+            {"name": "ShakeCrouch", "clip": "cam_shake_crouch", "loop": False},
+        ],
+        "transitions": [
+            {"from": "Stand", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "StandUp", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "ShakeStand", "to": "Crouch", "conditions": [when("Crouchmode")]},
+            {"from": "Crouch", "to": "StandUp", "conditions": [when("Normalmode")]},
+            {"from": "ShakeCrouch", "to": "StandUp", "conditions": [when("Normalmode")]},
+            {"from": "StandUp", "to": "Stand", "exitTime": 1.0},
+            {"from": "Stand", "to": "ShakeStand", "conditions": [when("Shake")]},
+            {"from": "Crouch", "to": "ShakeCrouch", "conditions": [when("Shake")]},
+            {"from": "ShakeStand", "to": "Stand", "exitTime": 1.0},
+            {"from": "ShakeCrouch", "to": "Crouch", "exitTime": 1.0},
+        ],
+    }
+    weapon = {
+        "parameters": [{"name": "speed", "type": "float"}, {"name": "grounded", "type": "bool",
+                                                            "default": 1},
+                       {"name": "jump", "type": "bool"}],
+        "defaultState": "Idle",
+        "states": [
+            {"name": "Idle", "clip": "weapon_idle"},
+            {"name": "Walk", "clip": "weapon_walk"},
+            {"name": "Jump", "clip": "weapon_jump", "loop": False},
+        ],
+        "transitions": [
+            {"from": "Idle", "to": "Walk", "conditions": [when("speed", "greater", 0.5)]},
+            {"from": "Walk", "to": "Idle", "conditions": [when("speed", "less", 0.5)]},
+            {"from": "any", "to": "Jump", "conditions": [when("jump")],
+             "canTransitionToSelf": False},
+            {"from": "Jump", "to": "Idle", "conditions": [when("jump", "ifNot")]},
+        ],
+    }
+    out = {"anim/clips/%s.json" % n: c for n, c in clips.items()}
+    out["anim/%s.json" % CAMERA_RIG] = camera
+    out["anim/%s.json" % WEAPON_RIG] = weapon
+    return out
+
+
+def main():
+    written = []
+    for rel, data in sorted(anim_assets().items()):
+        written.append(write_json(rel, data))
+    for rel, data in sorted(render_assets().items()):
+        written.append(write_json(rel, data))
+    prefabs = {}
+    for look in (DAY, NIGHT):
+        for kind in BUILDINGS:
+            n, p = building_prefab(kind, look)
+            prefabs[n] = p
+        for make in (car_prefab, streetlight_prefab):
+            n, p = make(look)
+            prefabs[n] = p
+    for make in (crate_prefab, barrier_prefab, tree_prefab, filled_image_prefab):
+        n, p = make()
+        prefabs[n] = p
+    prefabs.update(effect_prefabs())
+    prefabs["HUD"] = hud_prefab()
+    prefabs["Player"] = player_prefab()
+    for name, data in sorted(prefabs.items()):
+        written.append(write_json("prefabs/%s.json" % name, data))
+    written.append(write_json("scenes/Ingame1.json", scene(DAY, 1, 11)))
+    written.append(write_json("scenes/Ingame2.json", scene(NIGHT, 0, 22)))
+    for p in written:
+        print(os.path.relpath(p, ROOT))
+
+
+if __name__ == "__main__":
+    main()
