@@ -32,6 +32,7 @@ LAYER_UI = 5
 LAYER_PLAYER = 8
 LAYER_WEAPON = 9
 LAYER_MAPICON = 11
+LAYER_REPLAY = 18
 ALL_LAYERS = -1
 
 
@@ -767,10 +768,39 @@ def rifle_placeholder(name, i):
                children=kids)
 
 
+def sniper_rifle(name):
+    """A sniper rifle of tools/gen_rifles.py, wired to the player's cameras."""
+    cam = "./CameraRig/MainCamera"
+    return inst("rifles/" + name, active=False, overrides=[
+        {"path": ".", "component": "genericShooter", "fields": {
+            "Cam": {"object": cam, "component": "Camera"},
+            "weaponcamera": {"object": cam + "/WeaponCamera", "component": "Camera"},
+            "player": ".", "weaponRoot": cam + "/WeaponRoot"}},
+        {"path": ".", "component": "weaponSway", "fields": {"myCamera": cam}},
+    ])
+
+
+def final_bullet():
+    """The final-kill replay's bullet on the layer its probe and the rifles' rays skip."""
+    cam = "./CameraRig/MainCamera"
+    bullet = "./Finalset/Bullet"
+    return comp("Finalbullet",
+                Bulletobj={"object": bullet, "component": "Rigidbody"},
+                Maincamera={"object": cam, "component": "Camera"},
+                Weaponcamera={"object": cam + "/WeaponCamera", "component": "Camera"},
+                Followcamera={"object": bullet + "/Followcamera", "component": "Camera"},
+                Bullettransform=bullet + "/BulletModel",
+                Allanimators=[{"object": cam + "/WeaponRoot", "component": "Animator"}],
+                Clips=["rifle_shot", "land"],
+                Source={"object": bullet, "component": "AudioSource"},
+                Allweapons=["./Finalset/Weapons/%sModel" % n for n in RIFLES])
+
+
 def player_prefab():
     weapon_root = obj("WeaponRoot", layer=LAYER_WEAPON,
                       comps=[comp("Animator", controller=WEAPON_RIG)],
-                      children=[rifle_placeholder(n, i) for i, n in enumerate(RIFLES)])
+                      children=[sniper_rifle(n) if n.startswith("Sniper") else
+                                rifle_placeholder(n, i) for i, n in enumerate(RIFLES)])
     main_camera = obj("MainCamera", tag="MainCamera", layer=LAYER_PLAYER, pos=[0, 0, 0], comps=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=900,
              cullingMask=mask_except(LAYER_WEAPON, LAYER_MAPICON, LAYER_UI), depth=0,
@@ -798,19 +828,22 @@ def player_prefab():
         part("Tip", "box", [0, 0, 3.5], [2, 0.2, 2], "#FFE3A3", layer=LAYER_MAPICON),
     ])
     final_rig = obj("Finalset", active=False, layer=LAYER_PLAYER, children=[
-        obj("Bullet", pos=[0, 1.6, 0.5], comps=[
+        obj("Bullet", pos=[0, 1.6, 0.5], layer=LAYER_REPLAY, comps=[
             comp("Rigidbody", mass=0.02, isKinematic=True, useGravity=False),
             comp("SphereCollider", radius=0.05, isTrigger=True),
-            comp("AudioSource", volume=1.0),
+            comp("AudioSource", volume=1.0, playOnAwake=False),
+            final_bullet(),
         ], children=[
             part("BulletModel", "capsule", [0, 0, 0], [0.03, 0.05, 0.03], "#C99A3A",
                  rot=[90, 0, 0]),
             obj("Followcamera", pos=[0.25, 0.08, -0.6], comps=[
                 comp("Camera", fieldOfView=40, nearClipPlane=0.05, farClipPlane=900, depth=2,
-                     cullingMask=mask_except(LAYER_WEAPON, LAYER_MAPICON, LAYER_UI)),
+                     cullingMask=mask_except(LAYER_MAPICON, LAYER_UI)),
             ]),
         ]),
-        obj("Weapons", children=[obj(n + "Model", active=False) for n in RIFLES]),
+        obj("Weapons", pos=[0.2, 1.45, 0.3], children=[
+            inst("rifles/%sModel" % n, name=n + "Model", active=False) if n.startswith("Sniper")
+            else obj(n + "Model", active=False) for n in RIFLES]),
     ])
     return obj("Player", tag="Player", layer=LAYER_PLAYER, comps=[
         comp("CharacterController", center=[0, 0.9, 0], radius=0.4, height=1.8),

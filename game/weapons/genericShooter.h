@@ -1,11 +1,30 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace vantage {
+class AudioClip;
+class AudioSource;
+class Camera;
+class ClipPlayer;
+struct Prefab;
+}  // namespace vantage
 
 namespace vantage::game {
 
-// The player's sniper rifle controller. For now only what the level, the
-// player and the look camera read; the rest of the rifle joins it here.
+class playercontroller;
+class weaponSway;
+
+// The player's sniper rifle: hip and aim positions, the zoom of the main and
+// weapon cameras, the scope overlay instead of the rifle model while aiming,
+// fire at a fixed rate through the ray firer, ammunition with resumable
+// reloads, casings, sounds and clip animations.
 class genericShooter : public Component {
     VANTAGE_COMPONENT(genericShooter)
 public:
@@ -16,11 +35,83 @@ public:
     // A reload is running; it outlives the rifle so the next one can resume it.
     static bool isreloading;
 
+    Vec3 normalposition{0.0f};
+    Vec3 aimposition{0.0f};
+    Vec3 retractPos{0.0f};
+    float speed = 0;
     float aimFOV = 45;
     float normalFOV = 65;
+    float weaponaimFOV = 20;
+    float weaponnormalFOV = 32;
+    Ref<Camera> Cam;
+    Ref<Camera> weaponcamera;
+    Ref<GameObject> player;
+    Ref<GameObject> weaponRoot;
+    bool twohanded = false;
+    Ref<GameObject> rayfirer;
+    int projectilecount = 1;
+    int currentammo = 20;
+    int ammo = 200;
+    int ammoToReload = 20;
+    float DelayForShoot = 0;
+    float timefire = 0;
+    std::string fireAnim, reloadAnim, readyAnim;
+    float fireAnimSpeed = 1.1f;
+    Ref<AudioSource> myAudioSource;
+    Ref<AudioSource> fireAudioSource;
+    std::shared_ptr<AudioClip> readySound, reloadSound, fireSound, emptySound;
+    Ref<GameObject> muzzle;
+    std::shared_ptr<Prefab> shell;
+    Ref<GameObject> shellPos;
+    float shellejectdelay = 0;
+    std::vector<Ref<GameObject>> Bulletshells;
+    Ref<GameObject> clipShell;
+    std::vector<Ref<GameObject>> GunMesh;
+    Ref<GameObject> Hands;
+    bool Ignorenow = false;
+    bool canaim = true;
+    bool canfire = true;
+    bool canreload = true;
+    bool retract = false;
+    float frame = 0;
+    float audioTime = 0;
+    float weaponnextfield = 0;
+
+    static constexpr size_t kMaxShells = 10;
 
     void awake() override;
+    void start() override;
+    void update() override;
     void onDestroy() override;
+
+    void fire();
+    void reload();
+    void OnShoot();
+    void doRetract();
+    void doNormal();
+    void onstart();
+
+    Routine CamSwitching(bool Is_CamState, bool Is_ScopeState);
+    Routine ejectshell(float waitTime);
+    Routine deactivateShell(float waitTime);
+    Routine setreload(float waitTime);
+
+    ClipPlayer* clips() const;
+    // Target field of view of the main camera while aiming.
+    float scopedField() const;
+
+private:
+    void sample();
+    void zoom(float dt);
+    void aimOrHip(float dt);
+    void checkAmmunition();
+    void checkFire(float dt);
+    void ejectOne();
+    void setModelVisible(bool visible);
+    void playOn(AudioSource* source, const std::shared_ptr<AudioClip>& clip, float offset);
+
+    Ref<playercontroller> player_;
+    Ref<weaponSway> sway_;
 };
 
 }  // namespace vantage::game

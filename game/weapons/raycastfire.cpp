@@ -1,11 +1,150 @@
 #include "game/weapons/raycastfire.h"
 
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/data/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/level/Finalbullet.h"
+#include "game/level/UIcontrol.h"
+#include "game/player/playercontroller.h"
+#include "game/weapons/Hitbox.h"
 
 namespace vantage::game {
 
 bool raycastfire::IsShooting = false;
 
-VANTAGE_REGISTER(raycastfire, [](auto&) {})
+VANTAGE_REGISTER(raycastfire, [](auto& t) {
+    t.field("projectilecount", &raycastfire::projectilecount);
+    t.field("Damagevalue", &raycastfire::Damagevalue);
+    t.field("impactnormal", &raycastfire::impactnormal);
+    t.field("impactnormalparticle", &raycastfire::impactnormalparticle);
+    t.field("BloodPart2", &raycastfire::BloodPart2);
+    t.op("fire", &raycastfire::fire);
+    t.op("firebullet", &raycastfire::firebullet);
+})
+
+namespace {
+
+// Turns the world up axis onto `normal` the shortest way.
+Quat upTo(Vec3 normal) {
+    const float len = glm::length(normal);
+    if (len < 1e-6f) return Quat(1, 0, 0, 0);
+    return glm::rotation(Vec3(0, 1, 0), normal / len);
+}
+
+}  // namespace
+
+void raycastfire::start() {
+    fillPool(impactnormal, Allbulletshots);
+    fillPool(impactnormalparticle, Allbulletimpactparticle);
+    if (playercontroller* player = playercontroller::Obj.get())
+        Damagevalue = player->Assignweapondamagevalue;
+    if (UIcontrol* level = UIcontrol::Obj.get()) _UIcontrolref = level;
+    _Layermaskval = int(~layerBit(18));
+}
+
+void raycastfire::fillPool(const std::shared_ptr<Prefab>& templ,
+                           std::vector<Ref<GameObject>>& pool) {
+    if (!templ) return;
+    for (int i = 0; i < kPoolSize; ++i) {
+        GameObject* obj = instantiate(*templ, Vec3(0.0f), Quat(1, 0, 0, 0));
+        if (!obj) return;
+        obj->setActive(false);
+        pool.emplace_back(obj);
+    }
+}
+
+GameObject* raycastfire::firstInactive(const std::vector<Ref<GameObject>>& pool) {
+    for (const auto& ref : pool)
+        if (GameObject* obj = ref.get(); obj && !obj->activeSelf()) return obj;
+    return nullptr;
+}
+
+void raycastfire::update() {
+    if (!IsShooting || timeval == 0) return;
+    timeval += Time::deltaTime();
+    if (timeval > Maxtimeval) {
+        IsShooting = false;
+        timeval = 0;
+    }
+}
+
+void raycastfire::fire() {
+    for (int i = 0; i < projectilecount; ++i)
+        firebullet();
+    IsShooting = true;
+    // A clock reading of exactly 0 would mean "no window" and keep the flag up for good.
+    const float now = std::max(float(Time::time()), 1e-4f);
+    timeval = now;
+    Maxtimeval = now + kShootingWindow;
+}
+
+GameObject* raycastfire::hitBody(const RaycastHit& h) {
+    if (h.rigidbody) return &h.rigidbody->gameObject();
+    return h.collider ? &h.collider->gameObject() : h.gameObject;
+}
+
+HitZone raycastfire::classify(const RaycastHit& h) {
+    const GameObject* struck = h.collider ? &h.collider->gameObject() : h.gameObject;
+    if (!struck) return HitZone::None;
+    if (struck->compareTag("Head")) return HitZone::BloodOnly;
+    if (struck->layer() == 10) return HitZone::BloodOnly;
+    const GameObject* body = hitBody(h);
+    if (body->compareTag("Hitbox") || body->compareTag("Headshot")) return HitZone::Body;
+    if (body->compareTag("Untagged")) return HitZone::Plain;
+    return HitZone::None;
+}
+
+void raycastfire::firebullet() {
+    PhysicsWorld& physics = PhysicsWorld::get();
+    hit = physics.raycast(transform().position(), transform().forward(), kRange,
+                          uint32_t(_Layermaskval));
+    if (!hit) return;
+    switch (classify(*hit)) {
+        case HitZone::BloodOnly:
+            spawnBlood(*hit);
+            break;
+        case HitZone::Body:
+            bodyHit(*hit);
+            break;
+        case HitZone::Plain:
+            plainHit(*hit);
+            break;
+        case HitZone::None:
+            break;
+    }
+}
+
+void raycastfire::spawnBlood(const RaycastHit& h) {
+    if (BloodPart2) instantiate(*BloodPart2, h.point, upTo(h.normal));
+}
+
+void raycastfire::bodyHit(const RaycastHit& h) {
+    spawnBlood(h);
+    GameObject* body = hitBody(h);
+    Log::info("----Dummy Check------", body->name(), " :: ", body->tag());
+    // Before the damage: the last kill starts the bullet camera at once and it reads this.
+    Finalbullet::Finalcharacterpos = body->transform().root()->position();
+    if (Hitbox* box = body->getComponent<Hitbox>()) box->Applydamage(Damagevalue);
+    if (!body->compareTag("Headshot")) return;
+    Log::info("Head shot...");
+    if (UIcontrol* level = _UIcontrolref.get())
+        if (GameObject* banner = level->Headshotobj.get()) banner->setActive(true);
+    ++UIcontrol::Noofheadshots;
+}
+
+void raycastfire::plainHit(const RaycastHit& h) {
+    const Quat along = upTo(h.normal);
+    for (GameObject* effect : {Poolimpactobjs(), Poolimpactparticles()}) {
+        if (!effect) continue;
+        effect->setActive(true);
+        effect->transform().setPositionAndRotation(h.point, along);
+    }
+}
 
 }  // namespace vantage::game

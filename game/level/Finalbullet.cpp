@@ -1,0 +1,156 @@
+#include "game/level/Finalbullet.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/ai/AIproperties.h"
+#include "game/core/Upgradepage.h"
+#include "game/level/UIcontrol.h"
+#include "game/player/playercontroller.h"
+#include "game/weapons/Hitbox.h"
+#include "game/weapons/Poolmanager.h"
+#include "game/weapons/genericShooter.h"
+#include "game/weapons/raycastfire.h"
+
+namespace vantage::game {
+
+Vec3 Finalbullet::Finalcharacterpos{0.0f};
+
+VANTAGE_REGISTER(Finalbullet, [](auto& t) {
+    t.field("Bulletobj", &Finalbullet::Bulletobj);
+    t.field("Maincamera", &Finalbullet::Maincamera);
+    t.field("Weaponcamera", &Finalbullet::Weaponcamera);
+    t.field("Followcamera", &Finalbullet::Followcamera);
+    t.field("Bullettransform", &Finalbullet::Bullettransform);
+    t.field("Allanimators", &Finalbullet::Allanimators);
+    t.field("speed", &Finalbullet::speed);
+    t.field("Clips", &Finalbullet::Clips);
+    t.field("Source", &Finalbullet::Source);
+    t.field("Allweapons", &Finalbullet::Allweapons);
+    t.op("Enablemovenow", &Finalbullet::Enablemovenow);
+})
+
+namespace {
+
+Hitbox* hitboxOf(Collider& c) {
+    if (Hitbox* box = c.gameObject().getComponent<Hitbox>()) return box;
+    Rigidbody* body = c.attachedRigidbody();
+    return body ? body->gameObject().getComponent<Hitbox>() : nullptr;
+}
+
+void playOnce(AudioSource* source, const std::vector<std::shared_ptr<AudioClip>>& clips,
+              size_t index) {
+    if (!source || index >= clips.size() || !clips[index]) return;
+    source->loop = false;
+    source->clip = clips[index];
+    source->play();
+}
+
+}  // namespace
+
+void Finalbullet::onEnable() {
+    aimAlongLineOfFire();
+    if (Camera* cam = Maincamera.get()) cam->cullingMask = 0;
+    if (Camera* cam = Weaponcamera.get()) cam->cullingMask = 0;
+    for (const auto& weapon : Allweapons)
+        if (weapon) weapon->setActive(false);
+    const int gun = Upgradepage::Gunindexvalue;
+    if (gun >= 0 && size_t(gun) < Allweapons.size() && Allweapons[size_t(gun)])
+        Allweapons[size_t(gun)]->setActive(true);
+    if (!Allanimators.empty() && Allanimators[0])
+        Allanimators[0]->transform().setLocalScale(Vec3(0.0f));
+    if (Camera* cam = Followcamera.get()) cam->fieldOfView = kStartFov;
+    if (Rigidbody* body = Bulletobj.get()) body->setKinematic(false);
+    invoke("Enablemovenow", 0.15f);
+    if (playercontroller* player = playercontroller::Obj.get())
+        distance = glm::distance(player->transform().position(), Finalcharacterpos);
+    playOnce(Source.get(), Clips, 0);
+    _Layermaskval = int(~layerBit(18));
+}
+
+// The rig waits at the player; turn the bullet onto the last shot's ray so it
+// flies where the rifle hit.
+void Finalbullet::aimAlongLineOfFire() {
+    genericShooter* rifle = genericShooter::myScript.get();
+    GameObject* firer = rifle ? rifle->rayfirer.get() : nullptr;
+    raycastfire* ray = firer ? firer->getComponent<raycastfire>() : nullptr;
+    if (!ray || !ray->hit) return;
+    const Vec3 from = firer->transform().position();
+    const Vec3 dir = ray->hit->point - from;
+    if (glm::length(dir) < 1e-4f) return;
+    Transform& bullet = Bulletobj ? Bulletobj->transform() : transform();
+    bullet.setPositionAndRotation(from, lookRotation(glm::normalize(dir)));
+}
+
+void Finalbullet::Enablemovenow() {
+    Movenow = true;
+}
+
+void Finalbullet::fixedUpdate() {
+    if (!Movenow) return;
+    Rigidbody* body = Bulletobj.get();
+    Transform& bullet = body ? body->transform() : transform();
+    const float stepSpeed = speed;
+    if (body && !impacted_) body->setVelocity(bullet.forward() * speed);
+    speed = std::clamp(speed + kSpeedStep, kSpeedStep, distance * 0.5f);
+    if (Camera* cam = Followcamera.get())
+        cam->fieldOfView = std::clamp(cam->fieldOfView + 0.5f, kStartFov, kEndFov);
+    if (GameObject* model = Bullettransform.get())
+        model->transform().rotate(Vec3(0, 0, 1), 50.0f, Space::Self);
+    // The probe reaches at least as far as this step carries the bullet, or a
+    // fast bullet would pass through a thin limb between two probes.
+    const float reach = std::max(kProbe, stepSpeed * Time::fixedDeltaTime() * 1.5f);
+    hit = PhysicsWorld::get().raycast(bullet.position(), bullet.forward(), reach,
+                                      uint32_t(_Layermaskval));
+    if (!hit || impacted_ || !hit->collider) return;
+    impact(*hit->collider, hit->point);
+}
+
+void Finalbullet::onTriggerEnter(Collider& other) {
+    if (impacted_ || !hitboxOf(other)) return;
+    const Transform& bullet = Bulletobj ? Bulletobj->transform() : transform();
+    impact(other, bullet.position());
+}
+
+void Finalbullet::impact(Collider& collider, Vec3 point) {
+    if (impacted_) return;
+    impacted_ = true;
+    if (Hitbox* box = hitboxOf(collider))
+        if (AIproperties* character = box->_Aiproperties.get()) character->Deathcheck();
+    if (Rigidbody* body = Bulletobj.get()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setKinematic(true);
+    }
+    Lookcharacternow = true;
+    Characterobj = &collider.gameObject();
+    if (GameObject* model = Bullettransform.get()) model->setActive(false);
+    if (Poolmanager* pools = Poolmanager::Obj.get()) {
+        if (GameObject* effect = pools->GetHiteffectobj()) {
+            effect->transform().setPosition(point);
+            effect->setActive(true);
+        }
+        playOnce(Source.get(), Clips, 1);
+    }
+    if (UIcontrol* level = UIcontrol::Obj.get()) level->invoke("ShowLevelComplete", 3.0f);
+}
+
+void Finalbullet::lateUpdate() {
+    Camera* cam = Followcamera.get();
+    if (!cam) return;
+    if (Lookcharacternow) {
+        if (GameObject* target = Characterobj.get())
+            cam->transform().lookAt(target->transform().position());
+    } else {
+        const Transform& bullet = Bulletobj ? Bulletobj->transform() : transform();
+        cam->transform().lookAt(bullet.position());
+    }
+}
+
+}  // namespace vantage::game

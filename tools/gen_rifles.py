@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Writes the sniper rifles and their effects as data: rifle prefabs (model, hands,
+firing point, muzzle flash, ejection point, clip player), the rifle models shown by the
+final-kill rig, the casing, bullet-hole decal, impact sparks and blood prefabs, and the
+rifle's fire, reload and ready clips. The game never runs this; its output is committed.
+
+Run from the repository root: python3 tools/gen_rifles.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+
+LAYER_WEAPON = 9
+MAT_FLASH = "flash"
+
+# In the weapon page's order. Damage lives in the player's WeaponDamagevalues.
+# name, title, scoped FOV, delay between shots, magazine, reserve, body, accent, length
+RIFLES = [
+    ("Sniper1", "Ranger", 30, 1.2, 5, 30, "#3A3D40", "#6B5A40", 1.05),
+    ("Sniper2", "Hawk", 25, 1.0, 6, 36, "#4A4032", "#2A2C2F", 1.12),
+    ("Sniper3", "Falcon", 20, 0.9, 8, 40, "#2F3A2E", "#1E2220", 1.18),
+    ("Sniper4", "Longbow", 15, 0.8, 10, 50, "#26282C", "#8A6A3A", 1.26),
+]
+DAMAGE = [60, 75, 90, 110]
+FLASH_COLOURS = ["#FFD27A", "#FFC46A", "#FFE3A0", "#FFB85A"]
+
+HIP = [0.24, -0.26, 0.62]
+AIM = [0.0, -0.14, 0.5]
+RETRACT = [0.24, -0.55, 0.35]
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
+        active=None, tag=None):
+    e = {"name": name}
+    if tag is not None:
+        e["tag"] = tag
+    if layer is not None:
+        e["layer"] = layer
+    if active is not None:
+        e["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = r3(pos)
+    if rot is not None:
+        t["rotation"] = r3(rot)
+    if scale is not None:
+        t["scale"] = r3(scale)
+    if t:
+        e["transform"] = t
+    if comps:
+        e["components"] = comps
+    if children:
+        e["children"] = children
+    return e
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def part(name, primitive, pos, size, color, rot=None, material=None, layer=LAYER_WEAPON):
+    m = comp("MeshRenderer", primitive=primitive, color=color)
+    if material:
+        m["material"] = material
+    return obj(name, pos=pos, rot=rot, scale=size, comps=[m], layer=layer)
+
+
+def write_json(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+# ---------------------------------------------------------------- rifles
+
+MODEL_PARTS = ["Stock", "Cheek", "Receiver", "Barrel", "Brake", "Scope", "ScopeFront",
+               "ScopeBack", "Bolt", "Grip", "Magazine", "Bipod"]
+
+
+def rifle_model(i, layer=LAYER_WEAPON):
+    """The rifle as primitives, barrel along +z, receiver at the origin."""
+    name, _, _, _, _, _, body, accent, length = RIFLES[i]
+    L = length
+    return obj(name + "Model", layer=layer, children=[
+        part("Stock", "box", [0, -0.03, -L * 0.36], [0.07, 0.13, L * 0.34], accent, layer=layer),
+        part("Cheek", "box", [0, 0.05, -L * 0.3], [0.06, 0.04, L * 0.16], accent, layer=layer),
+        part("Receiver", "box", [0, 0, 0], [0.08, 0.1, L * 0.36], body, layer=layer),
+        part("Barrel", "cylinder", [0, 0.015, L * 0.42], [0.028, L * 0.25, 0.028], "#17181A",
+             rot=[90, 0, 0], layer=layer),
+        part("Brake", "cylinder", [0, 0.015, L * 0.67], [0.045, 0.04, 0.045], "#101112",
+             rot=[90, 0, 0], layer=layer),
+        part("Scope", "cylinder", [0, 0.11, 0.02], [0.045, L * 0.16, 0.045], "#0E0F11",
+             rot=[90, 0, 0], layer=layer),
+        part("ScopeFront", "cylinder", [0, 0.11, 0.02 + L * 0.17], [0.065, 0.04, 0.065],
+             "#0E0F11", rot=[90, 0, 0], layer=layer),
+        part("ScopeBack", "cylinder", [0, 0.11, 0.02 - L * 0.15], [0.055, 0.03, 0.055],
+             "#0E0F11", rot=[90, 0, 0], layer=layer),
+        part("Bolt", "box", [0.06, 0.02, -0.05], [0.05, 0.025, 0.025], "#9A9EA3", layer=layer),
+        part("Grip", "box", [0, -0.1, -0.1], [0.05, 0.14, 0.06], accent, rot=[15, 0, 0],
+             layer=layer),
+        part("Magazine", "box", [0, -0.09, 0.06], [0.055, 0.1, 0.09], "#1B1C1E", layer=layer),
+        part("Bipod", "box", [0, -0.05, L * 0.3], [0.03, 0.03, 0.08], "#2A2C2F", layer=layer),
+    ])
+
+
+def rifle(i):
+    name, title, fov, delay, mag, reserve, _, _, length = RIFLES[i]
+    muzzle_z = length * 0.72
+    model = {"prefab": "rifles/" + name + "Model", "name": "Model"}
+    skin = "#C68B65"
+    sleeve = "#2E3B2E"
+    hands = obj("Hands", layer=LAYER_WEAPON, children=[
+        part("RightHand", "box", [0.0, -0.1, -0.13], [0.07, 0.08, 0.1], skin),
+        part("RightSleeve", "box", [0.03, -0.14, -0.3], [0.1, 0.1, 0.26], sleeve),
+        part("LeftHand", "box", [0.0, -0.06, length * 0.26], [0.08, 0.06, 0.1], skin),
+        part("LeftSleeve", "box", [-0.08, -0.12, length * 0.12], [0.1, 0.1, 0.3], sleeve,
+             rot=[0, 20, 0]),
+    ])
+    flash = {"prefab": "effects/Muzzleflash%d" % (i + 1), "name": "Muzzle",
+             "transform": {"position": r3([0, 0.015, muzzle_z])}}
+    return obj(name, layer=LAYER_WEAPON, pos=HIP, comps=[
+        comp("ClipPlayer", clips=["sniper_fire", "sniper_reload", "sniper_ready"],
+             playAutomatically=False),
+        comp("AudioSource", playOnAwake=False, volume=0.9),
+        comp("weaponSway", maxrotate=15, speed=2, smooth=0.3),
+        comp("genericShooter",
+             normalposition=HIP, aimposition=AIM, retractPos=RETRACT, speed=2.0,
+             aimFOV=fov, normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
+             twohanded=True, rayfirer="./Firepoint", projectilecount=1,
+             currentammo=mag, ammo=reserve, ammoToReload=mag, DelayForShoot=delay,
+             fireAnim="sniper_fire", reloadAnim="sniper_reload", readyAnim="sniper_ready",
+             fireAnimSpeed=1.1,
+             myAudioSource={"object": ".", "component": "AudioSource"},
+             fireAudioSource={"object": "./Firepoint", "component": "AudioSource"},
+             readySound="empty_click", reloadSound="reload", fireSound="rifle_shot",
+             emptySound="empty_click", muzzle="./Muzzle", shell="effects/Casing",
+             shellPos="./ShellPos", shellejectdelay=0.45, clipShell="./Model/Magazine",
+             GunMesh=["./Model/" + p for p in MODEL_PARTS], Hands="./Hands"),
+    ], children=[
+        model,
+        hands,
+        obj("Firepoint", pos=[0, 0.015, muzzle_z], layer=LAYER_WEAPON, comps=[
+            comp("AudioSource", playOnAwake=False, volume=1.0),
+            comp("raycastfire", impactnormal="effects/Decal",
+                 impactnormalparticle="effects/ImpactSparks", BloodPart2="effects/Blood"),
+        ]),
+        flash,
+        obj("ShellPos", pos=[0.06, 0.03, -0.03], rot=[0, 90, 0], layer=LAYER_WEAPON),
+    ])
+
+
+# ---------------------------------------------------------------- effects
+
+def effects():
+    out = {}
+    for i, colour in enumerate(FLASH_COLOURS):
+        size = 0.18 + 0.03 * i
+        out["effects/Muzzleflash%d" % (i + 1)] = obj(
+            "Muzzleflash%d" % (i + 1), layer=LAYER_WEAPON, active=False,
+            comps=[comp("Disableit", Timedelay=0.06)], children=[
+                part("Flash", "sphere", [0, 0, size * 0.6], [size, size, size * 1.8], colour,
+                     material=MAT_FLASH),
+                part("Star", "box", [0, 0, size * 0.5], [size * 1.6, 0.02, 0.02], "#FFF1C2",
+                     material=MAT_FLASH, rot=[0, 0, 45]),
+                part("Star2", "box", [0, 0, size * 0.5], [size * 1.6, 0.02, 0.02], "#FFF1C2",
+                     material=MAT_FLASH, rot=[0, 0, -45]),
+            ])
+    out["effects/Casing"] = obj("Casing", layer=LAYER_WEAPON, comps=[
+        comp("Rigidbody", mass=0.6, drag=0.1, angularDrag=2.0),
+        comp("CapsuleCollider", radius=0.01, height=0.06, direction=2),
+        comp("AudioSource", playOnAwake=False, spatialBlend=1.0, volume=0.5),
+        comp("shell", myAudioSource={"object": ".", "component": "AudioSource"},
+             shellsounds=["shell_drop"]),
+        comp("Disableit", Timedelay=2.5),
+    ], children=[
+        part("Brass", "cylinder", [0, 0, 0], [0.014, 0.03, 0.014], "#C9A043", rot=[90, 0, 0]),
+    ])
+    # The decal's up axis is turned onto the surface normal.
+    out["effects/Decal"] = obj("Decal", comps=[comp("Disableit", Timedelay=8.0)], children=[
+        part("Hole", "cylinder", [0, 0.005, 0], [0.07, 0.004, 0.07], "#141414", layer=0),
+        part("Ring", "cylinder", [0, 0.003, 0], [0.13, 0.003, 0.13], "#4A4541", layer=0),
+    ])
+    out["effects/ImpactSparks"] = obj("ImpactSparks", comps=[
+        comp("Disableit", Timedelay=0.4),
+        comp("AudioSource", playOnAwake=True, spatialBlend=1.0, volume=0.6, clip="empty_click"),
+    ], children=[
+        part("Dust", "sphere", [0, 0.12, 0], [0.3, 0.3, 0.3], "#B5A48A", layer=0),
+        part("Spark1", "box", [0.05, 0.15, 0], [0.02, 0.2, 0.02], "#FFD27A", rot=[0, 0, -30],
+             material=MAT_FLASH, layer=0),
+        part("Spark2", "box", [-0.05, 0.13, 0.03], [0.02, 0.16, 0.02], "#FFE9B0",
+             rot=[20, 0, 35], material=MAT_FLASH, layer=0),
+    ])
+    # Blood is made per hit and cleans itself up.
+    out["effects/Blood"] = obj("Blood", comps=[comp("DestroyAfter", destroyAfter=1.5)], children=[
+        part("Burst", "sphere", [0, 0.08, 0], [0.22, 0.22, 0.22], "#8E0F12", layer=0),
+        part("Drop1", "sphere", [0.1, 0.2, 0], [0.07, 0.07, 0.07], "#A3151A", layer=0),
+        part("Drop2", "sphere", [-0.08, 0.16, 0.05], [0.06, 0.06, 0.06], "#7A0C10", layer=0),
+        part("Mist", "sphere", [0, 0.15, 0], [0.4, 0.3, 0.4], "#5E1214", layer=0),
+    ])
+    return out
+
+
+# ---------------------------------------------------------------- clips
+
+def clip(length, tracks):
+    return {"length": length, "loop": False, "tracks": tracks}
+
+
+def track(path, position=None, rotation=None):
+    t = {"path": path}
+    if position:
+        t["position"] = [[k, r3(v)] for k, v in position]
+    if rotation:
+        t["rotation"] = [[k, r3(v)] for k, v in rotation]
+    return t
+
+
+def clips():
+    rest = [0, 0, 0]
+    return {
+        "anim/clips/sniper_fire.json": clip(0.45, [
+            track("Model", position=[(0, rest), (0.05, [0, 0.01, -0.07]), (0.45, rest)],
+                  rotation=[(0, rest), (0.05, [-6, 0, 0]), (0.45, rest)]),
+            track("Model/Bolt", position=[(0, [0.06, 0.02, -0.05]), (0.2, [0.06, 0.02, -0.05]),
+                                          (0.3, [0.06, 0.02, -0.13]),
+                                          (0.42, [0.06, 0.02, -0.05])]),
+        ]),
+        "anim/clips/sniper_reload.json": clip(2.2, [
+            track("Model", position=[(0, rest), (0.35, [0, -0.05, 0]), (1.85, [0, -0.05, 0]),
+                                     (2.2, rest)],
+                  rotation=[(0, rest), (0.35, [0, 0, 25]), (1.85, [0, 0, 25]), (2.2, rest)]),
+            track("Model/Magazine", position=[(0, [0, -0.09, 0.06]), (0.5, [0, -0.09, 0.06]),
+                                              (0.8, [0, -0.35, 0.06]), (1.3, [0, -0.35, 0.06]),
+                                              (1.6, [0, -0.09, 0.06])]),
+            track("Hands/LeftHand", position=[(0, [0, -0.06, 0.3]), (0.6, [0, -0.12, 0.08]),
+                                              (1.4, [0, -0.3, 0.06]), (1.7, [0, -0.12, 0.08]),
+                                              (2.2, [0, -0.06, 0.3])]),
+        ]),
+        "anim/clips/sniper_ready.json": clip(0.6, [
+            track("Model", position=[(0, [0, -0.25, 0]), (0.6, rest)],
+                  rotation=[(0, [20, 0, 0]), (0.6, rest)]),
+        ]),
+    }
+
+
+def main():
+    written = []
+    for i in range(len(RIFLES)):
+        name = RIFLES[i][0]
+        written.append(write_json("prefabs/rifles/%s.json" % name, rifle(i)))
+        written.append(write_json("prefabs/rifles/%sModel.json" % name, rifle_model(i)))
+    for rel, data in sorted(effects().items()):
+        written.append(write_json("prefabs/%s.json" % rel, data))
+    for rel, data in sorted(clips().items()):
+        written.append(write_json(rel, data))
+    for p in written:
+        print(os.path.relpath(p, ROOT))
+
+
+if __name__ == "__main__":
+    main()
