@@ -452,10 +452,9 @@ def filled_image_prefab():
 
 
 def filled(name, anchor, pos, size, sprite, color, pivot=None, **fill):
-    """A filled image (bars, countdown rings). An image's `type` field shares its
-    name with the component entry's own "type" key, so it is set through an
-    instance override of a plain image prefab instead."""
-    fields = {"sprite": sprite, "color": color, "type": "Filled"}
+    """A filled image (bars, countdown rings): an instance of a plain image
+    prefab with its fill set by overrides."""
+    fields = {"sprite": sprite, "color": color, "imageType": "Filled"}
     fields.update(fill)
     r = rect(anchor, pos, size, pivot)
     del r["type"]

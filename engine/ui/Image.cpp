@@ -33,7 +33,7 @@ void Image::draw(UiDrawList& list) const {
 VANTAGE_REGISTER(Image, [](auto& t) {
     describeGraphic(t);
     t.field("sprite", &Image::sprite);
-    t.field("type", &Image::imageType);
+    t.field("imageType", &Image::imageType);
     t.field("fillMethod", &Image::fillMethod);
     t.field("fillOrigin", &Image::fillOrigin);
     t.field("fillAmount", &Image::fillAmount);

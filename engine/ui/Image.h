@@ -15,7 +15,7 @@ class Image : public Graphic {
     VANTAGE_COMPONENT(Image)
 public:
     std::shared_ptr<Sprite> sprite;
-    ImageType imageType = ImageType::Simple;  // "type" in data
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     float fillAmount = 1;
