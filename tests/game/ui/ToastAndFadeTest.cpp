@@ -62,8 +62,8 @@ TEST_F(ToastAndFadeTest, FadesRunFromTheirModesStartToTheAmount) {
         eFADE_MODE mode;
         float start, amount, half;
     };
-    for (const Case c : {Case{eFADE_MODE::FadeIn, 0, 0.8f, 0.4f},
-                         Case{eFADE_MODE::fadeOut, 1, 0.0f, 0.5f}}) {
+    for (const Case c :
+         {Case{eFADE_MODE::FadeIn, 0, 0.8f, 0.4f}, Case{eFADE_MODE::fadeOut, 1, 0.0f, 0.5f}}) {
         GameObject* g = GameObject::create("Overlay");
         g->setActive(false);
         auto* image = g->addComponent<Image>();
