@@ -15,54 +15,12 @@ import json
 import math
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
+from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+
 
 # Bones are on their own layer; rays hit everything but 18, and 10 only bleeds.
 LAYER_BONES = 12
 CONTROLLER = "AIplayer"
-
-
-def write_json(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-
-
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None,
-        active=None):
-    o = {"name": name}
-    if tag is not None:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale)
-    if t:
-        o["transform"] = t
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 
 def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None):
@@ -81,12 +39,6 @@ def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None):
     if overrides:
         o["overrides"] = overrides
     return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    c.update(fields)
-    return c
 
 
 def mesh(primitive, color, material=None):

@@ -21,8 +21,8 @@ import math
 import os
 import random
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
+from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+
 LEVELS = 15
 
 # Layers. 10 and 18 are the characters' hit zones; the weapon camera draws
@@ -53,35 +53,6 @@ def mask_except(*layers):
 # ---------------------------------------------------------------- helpers
 
 
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
-        tag=None, active=None):
-    e = {"name": name}
-    if tag is not None:
-        e["tag"] = tag
-    if layer is not None:
-        e["layer"] = layer
-    if active is not None:
-        e["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale)
-    if t:
-        e["transform"] = t
-    if comps:
-        e["components"] = comps
-    if children:
-        e["children"] = children
-    return e
-
-
 def inst(prefab, name=None, pos=None, rot=None, scale=None, overrides=None, active=None,
          comps=None, children=None):
     e = {"prefab": prefab}
@@ -107,12 +78,6 @@ def inst(prefab, name=None, pos=None, rot=None, scale=None, overrides=None, acti
     return e
 
 
-def comp(type_, **fields):
-    c = {"type": type_}
-    c.update(fields)
-    return c
-
-
 def rgba(r, g, b, a=1.0):
     return [round(r, 3), round(g, 3), round(b, 3), round(a, 3)]
 
@@ -133,20 +98,6 @@ def part(name, primitive, pos, size, color, rot=None, collider=False, material=N
     if walkable:
         comps.append(comp("NavWalkable"))
     return obj(name, pos=pos, rot=rot, scale=size, comps=comps, layer=layer)
-
-
-def write_json(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    return path
 
 
 # ---------------------------------------------------------------- palette

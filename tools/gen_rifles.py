@@ -9,8 +9,12 @@ Run from the repository root: python3 tools/gen_rifles.py
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ASSETS = os.path.join(ROOT, "assets")
+import content  # noqa: E402
+from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+
+# Rifle parts are small: keep a finer grid.
+content.PRECISION = 4
+
 
 LAYER_WEAPON = 9
 MAT_FLASH = "flash"
@@ -31,55 +35,11 @@ AIM = [0.0, -0.14, 0.5]
 RETRACT = [0.24, -0.55, 0.35]
 
 
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
-        active=None, tag=None):
-    e = {"name": name}
-    if tag is not None:
-        e["tag"] = tag
-    if layer is not None:
-        e["layer"] = layer
-    if active is not None:
-        e["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale)
-    if t:
-        e["transform"] = t
-    if comps:
-        e["components"] = comps
-    if children:
-        e["children"] = children
-    return e
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    c.update(fields)
-    return c
-
-
 def part(name, primitive, pos, size, color, rot=None, material=None, layer=LAYER_WEAPON):
     m = comp("MeshRenderer", primitive=primitive, color=color)
     if material:
         m["material"] = material
     return obj(name, pos=pos, rot=rot, scale=size, comps=[m], layer=layer)
-
-
-def write_json(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    return path
 
 
 # ---------------------------------------------------------------- rifles

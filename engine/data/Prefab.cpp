@@ -57,7 +57,11 @@ std::shared_ptr<Prefab> Prefab::load(const std::string& name) {
     return Assets::get<Prefab>(name);
 }
 
-GameObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
+namespace {
+
+// Builds the copy staged, places it, then lets it go live.
+GameObject* build(const Prefab& prefab, Transform* parent, const Vec3* position,
+                  const Quat* rotation) {
     GameObject* root = nullptr;
     try {
         root = SceneLoader::buildPrefab(prefab);
@@ -66,22 +70,19 @@ GameObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Tran
         return nullptr;
     }
     if (parent) root->transform().setParent(parent, false);
-    root->transform().setPositionAndRotation(position, rotation);
+    if (position && rotation) root->transform().setPositionAndRotation(*position, *rotation);
     SceneLoader::commit({root});
     return root;
 }
 
+}  // namespace
+
+GameObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
+    return build(prefab, parent, &position, &rotation);
+}
+
 GameObject* instantiate(const Prefab& prefab, Transform* parent) {
-    GameObject* root = nullptr;
-    try {
-        root = SceneLoader::buildPrefab(prefab);
-    } catch (const LoadError& e) {
-        Log::error("cannot instantiate '", prefab.name, "': ", e.what());
-        return nullptr;
-    }
-    if (parent) root->transform().setParent(parent, false);
-    SceneLoader::commit({root});
-    return root;
+    return build(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* instantiate(const std::string& prefabName, Vec3 position, Quat rotation,
