@@ -3,24 +3,14 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include "engine/core/Assets.h"
 #include "support/TempDir.h"
 
 namespace vantage::app {
 namespace {
-
-// Whether the shipped level scene carries a level controller to play.
-bool levelSceneReady() {
-    std::ifstream in(Assets::path("scenes/Ingame1.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().find("\"UIcontrol\"") != std::string::npos;
-}
 
 // Runs the game; the report is the last line of standard output that is JSON.
 nlohmann::json runReport(const std::string& args, int& status) {
@@ -41,9 +31,6 @@ nlohmann::json runReport(const std::string& args, int& status) {
 }
 
 TEST(LevelRunTest, LevelThreeLeftAloneRunsOutOfTimeAndFails) {
-    if (!levelSceneReady())
-        GTEST_SKIP()
-            << "the level scenes carry no level controller yet (assets/scenes/Ingame1.json)";
     test::TempDir data;
     int status = -1;
     const auto report = runReport(
@@ -59,7 +46,7 @@ TEST(LevelRunTest, LevelThreeLeftAloneRunsOutOfTimeAndFails) {
     EXPECT_EQ(report.value("missionsUnlocked", 0), 1);
     EXPECT_FLOAT_EQ(report.value("timeLeft", -1.0f), 0);
     EXPECT_FLOAT_EQ(report.value("hitpoints", -1.0f), 100);
-    EXPECT_TRUE(report.contains("Leveltarget"));
+    EXPECT_GT(report.value("Leveltarget", 0), 0) << "no enemy registered with the level";
     EXPECT_TRUE(report.contains("Noofheadshots"));
 }
 
