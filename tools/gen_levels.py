@@ -499,7 +499,7 @@ def hud_prefab():
                     icon="crosshair", color=rgba(0.86, 0.24, 0.16, 0.85), caption_size=40,
                     pivot=(1, 0)),
         button("Zoom", "br", (-130, 360), (140, 140), "CheckZoomstatus", caption="ZOOM",
-               icon="scope", pivot=(1, 0), caption_size=26),
+               icon="circle", pivot=(1, 0), caption_size=26),
         button("Crouch", "br", (-360, 70), (140, 140), "CheckCrouchStatus", caption="CROUCH",
                pivot=(1, 0), caption_size=26),
         hold_button("Jump", "br", (-360, 230), (140, 140), "CheckJumpfunc", "DisableJumpe",
@@ -540,8 +540,10 @@ def hud_prefab():
     controls["children"] += [health, minimap, timer, objective, kills]
 
     crosshair = ui("Crosshair", "c", (0, 0), (120, 120), comps=[image("crosshair", WHITE)])
-    scope = ui("Sniperscope", "fill", (0, 0), (0, 0), active=False,
-               comps=[image("scope", WHITE, preserveAspect=True)])
+    # Shown and hidden by its image alone (the rifle switches it), centred at
+    # the picture's native size so the vignette covers the screen.
+    scope = ui("Sniperscope", "c", (0, 0), (2560, 1080),
+               comps=[image("scope", WHITE, enabled=False)])
     headshot = card("Headshot", "c", (0, 220), (560, 110), active=False,
                     comps=[comp("Disableit", Timedelay=1.5)],
                     children=[label("HeadshotText", "HEADSHOT!", 64, color=AMBER)])

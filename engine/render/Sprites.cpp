@@ -127,10 +127,12 @@ void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
 }
 
 std::shared_ptr<Texture> scope() {
-    const int n = 1024;
-    const float r = n * 0.47f, soft = 48;
-    Canvas c(n, n);
-    const Vec2 m(n / 2.0f, n / 2.0f);
+    // Wide enough to black out the whole screen around the round view, up to
+    // a 2.37:1 display.
+    const int w = 2048, h = 864;
+    const float r = h * 0.47f, soft = 40;
+    Canvas c(w, h);
+    const Vec2 m(w / 2.0f, h / 2.0f);
     // Black outside the round view, darkening softly towards its rim.
     c.each(c.all(), [&](Vec2 p, float* px) {
         const float d = circle(p, m, r);

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -325,6 +326,27 @@ TEST_P(LevelContentTest, PooledEffectsSwitchThemselvesOff) {
         ASSERT_TRUE(g);
         EXPECT_FALSE(g->activeSelf()) << g->name() << " never frees its pool slot";
     }
+}
+
+// Holding the zoom key brings up the scope picture over the whole screen.
+TEST_P(LevelContentTest, ScopingInShowsTheScopePicture) {
+    UIcontrol* ui = UIcontrol::Obj.get();
+    ASSERT_NE(ui, nullptr);
+    Image* scope = ui->Sniperscope.get();
+    ASSERT_NE(scope, nullptr);
+    engine.runFrames(5);
+    EXPECT_FALSE(scope->isActiveAndEnabled());
+    UIcontrol::Enablezoom = true;
+    engine.runFrames(90);
+    EXPECT_TRUE(scope->isActiveAndEnabled()) << "the scope picture never shows";
+    const Rect r = scope->getComponent<RectTransform>()->screenRect();
+    EXPECT_LE(r.x, 0.0f);
+    EXPECT_GE(r.x + r.width, kWidth);
+    EXPECT_LE(r.y, 0.0f);
+    EXPECT_GE(r.y + r.height, kHeight);
+    UIcontrol::Enablezoom = false;
+    engine.runFrames(90);
+    EXPECT_FALSE(scope->isActiveAndEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelContentTest, ::testing::Values("Ingame1", "Ingame2"),
