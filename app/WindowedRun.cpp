@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
@@ -23,9 +24,25 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// SDL falls back to an invisible offscreen window where there is no display;
+// a player is better told how to run without one.
+bool noDisplay() {
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 int runWindowed(const AppOptions& given) {
+    if (noDisplay()) {
+        std::fprintf(stderr,
+                     "vantage: no display found. Run the game headless instead, for example\n"
+                     "  vantage --headless --frames 600 --report json\n");
+        return 2;
+    }
     AppOptions options = given;
     // A screenshot needs a last frame.
     if (!options.screenshot.empty() && options.frames < 0) options.frames = 60;
