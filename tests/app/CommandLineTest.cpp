@@ -67,5 +67,18 @@ TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
     EXPECT_EQ(runGame("--frames").status, 64);
 }
 
+TEST(CommandLineTest, WithoutADisplayTheWindowBuildSaysHowToRunHeadless) {
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                            VANTAGE_BINARY + " --frames 3 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
+    const int raw = pclose(p);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace vantage::app
