@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -22,7 +23,15 @@ const std::string kWinArgs =
 struct GameRun {
     int status = -1;
     nlohmann::json report;  // the last JSON line of standard output
+    std::string log;        // the data folder's log file
 };
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 GameRun runGame(const std::string& args) {
     const std::string cmd = std::string(VANTAGE_BINARY) + " " + args + " 2>/dev/null";
@@ -54,6 +63,7 @@ protected:
     static void SetUpTestSuite() {
         test::TempDir data;
         headless_ = new GameRun(runGame("--headless " + kWinArgs + " --data-dir " + data.str()));
+        headless_->log = readFile(data.file("vantage.log"));
     }
     static void TearDownTestSuite() {
         delete headless_;
@@ -78,6 +88,9 @@ TEST_F(WinLevelTwo, HeadlessPlayKillsEveryEnemyAndPaysOnce) {
     EXPECT_FLOAT_EQ(r.value("hitpoints", -1.0f), 100);
     // The clock stops when the bullet camera starts, well before time runs out.
     EXPECT_GT(r.value("timeLeft", 0.0f), 60.0f);
+    // Every rifle sets this on the weapon animator as it is drawn.
+    EXPECT_EQ(run.log.find("unknown parameter 'twohanded'"), std::string::npos);
+    EXPECT_NE(run.log.find("scene loaded: Ingame2"), std::string::npos) << "no log to check";
 }
 
 TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
