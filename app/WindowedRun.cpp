@@ -51,8 +51,10 @@ int runWindowed(const AppOptions& given) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
-    // A screenshot run renders as fast as it can.
-    windowOptions.vsync = options.screenshot.empty();
+    // Screenshot and scripted runs step like headless ones so what happens does not
+    // depend on the machine's speed; they render as fast as they can.
+    const bool fixedStep = !options.screenshot.empty() || !options.inputFile.empty();
+    windowOptions.vsync = !fixedStep;
     std::string error;
     auto window = SdlWindow::open(windowOptions, error);
     if (!window) return fail(error + " (run with --headless where there is no display)");
@@ -90,9 +92,7 @@ int runWindowed(const AppOptions& given) {
         }
         renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
         const Uint64 now = SDL_GetPerformanceCounter();
-        // Screenshot runs step like headless ones so the picture does not depend on speed.
-        const float delta =
-            options.screenshot.empty() ? float(double(now - last) / frequency) : 1.0f / 60.0f;
+        const float delta = fixedStep ? 1.0f / 60.0f : float(double(now - last) / frequency);
         last = now;
         session.frame(std::clamp(delta, 0.0f, 0.25f));
         if (!options.screenshot.empty() && session.finished()) {

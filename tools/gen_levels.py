@@ -1195,7 +1195,9 @@ def anim_assets():
     weapon = {
         "parameters": [{"name": "speed", "type": "float"}, {"name": "grounded", "type": "bool",
                                                             "default": 1},
-                       {"name": "jump", "type": "bool"}],
+                       {"name": "jump", "type": "bool"},
+                       # Set by each rifle as it is drawn; no state reads it yet.
+                       {"name": "twohanded", "type": "bool"}],
         "defaultState": "Idle",
         "states": [
             {"name": "Idle", "clip": "weapon_idle"},

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace vantage::app {
+namespace {
+
+// The scripted win: scope in, turn to each enemy in turn, fire, then the bullet
+// camera and the level-complete panel. Long enough for the panel to pay.
+const std::string kWinArgs =
+    std::string("--level 2 --seed 1 --frames 1900 --report json --input ") + VANTAGE_TEST_DATA +
+    "/win_level2.json";
+
+struct GameRun {
+    int status = -1;
+    nlohmann::json report;  // the last JSON line of standard output
+    std::string log;        // the data folder's log file
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameRun runGame(const std::string& args) {
+    const std::string cmd = std::string(VANTAGE_BINARY) + " " + args + " 2>/dev/null";
+    GameRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
+    const int raw = pclose(p);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.front() == '{')
+            run.report = nlohmann::json::parse(line, nullptr, false);
+    return run;
+}
+
+bool displayPresent() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+class WinLevelTwo : public ::testing::Test {
+protected:
+    // One headless run serves both tests: the level run takes seconds.
+    static void SetUpTestSuite() {
+        test::TempDir data;
+        headless_ = new GameRun(runGame("--headless " + kWinArgs + " --data-dir " + data.str()));
+        headless_->log = readFile(data.file("vantage.log"));
+    }
+    static void TearDownTestSuite() {
+        delete headless_;
+        headless_ = nullptr;
+    }
+    static GameRun* headless_;
+};
+
+GameRun* WinLevelTwo::headless_ = nullptr;
+
+TEST_F(WinLevelTwo, HeadlessPlayKillsEveryEnemyAndPaysOnce) {
+    const GameRun& run = *headless_;
+    EXPECT_EQ(run.status, 0);
+    const auto& r = run.report;
+    ASSERT_TRUE(r.is_object()) << r;
+    EXPECT_EQ(r.value("result", ""), "complete") << r;
+    EXPECT_EQ(r.value("Leveltarget", 0), 4);
+    EXPECT_EQ(r.value("Noofenemieskilled", -1), r.value("Leveltarget", 0)) << r;
+    // The level's reward (LevelRewardvalues[2]) from a fresh data folder, paid once.
+    EXPECT_EQ(r.value("coins", -1), 650) << r;
+    EXPECT_EQ(r.value("missionsUnlocked", 0), 2) << r;
+    EXPECT_FLOAT_EQ(r.value("hitpoints", -1.0f), 100);
+    // The clock stops when the bullet camera starts, well before time runs out.
+    EXPECT_GT(r.value("timeLeft", 0.0f), 60.0f);
+    // Every rifle sets this on the weapon animator as it is drawn.
+    EXPECT_EQ(run.log.find("unknown parameter 'twohanded'"), std::string::npos);
+    EXPECT_NE(run.log.find("scene loaded: Ingame2"), std::string::npos) << "no log to check";
+}
+
+TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
+    if (!displayPresent()) GTEST_SKIP() << "no display";
+    test::TempDir data;
+    // Same aspect as the headless screen, smaller so software rendering keeps up.
+    const GameRun window = runGame(kWinArgs + " --window 640x360 --data-dir " + data.str());
+    if (window.status != 0 && !window.report.is_object())
+        GTEST_SKIP() << "no window could be opened (status " << window.status << ")";
+    EXPECT_EQ(window.status, 0);
+    ASSERT_TRUE(window.report.is_object());
+    EXPECT_EQ(window.report, headless_->report)
+        << "window: " << window.report << "\nheadless: " << headless_->report;
+}
+
+}  // namespace
+}  // namespace vantage::app
