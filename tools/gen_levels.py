@@ -544,6 +544,9 @@ def hud_prefab():
     # the picture's native size so the vignette covers the screen.
     scope = ui("Sniperscope", "c", (0, 0), (2560, 1080),
                comps=[image("scope", WHITE, enabled=False)])
+    # Inside the controls, behind every button: it goes with them when the
+    # final-kill replay or an end panel hides the controls.
+    controls["children"].insert(0, scope)
     headshot = card("Headshot", "c", (0, 220), (560, 110), active=False,
                     comps=[comp("Disableit", Timedelay=1.5)],
                     children=[label("HeadshotText", "HEADSHOT!", 64, color=AMBER)])
@@ -641,7 +644,7 @@ def hud_prefab():
     control = comp(
         "UIcontrol",
         Crosshair="./Crosshair",
-        Sniperscope="./Sniperscope",
+        Sniperscope="./Allcontrols/Sniperscope",
         Allsniperscopes=["scope"] * len(RIFLES),  # one scope picture per rifle
         Targettext="./Allcontrols/KillsCard/Targettext",
         Timertext="./Allcontrols/TimerCard/Timertext",
@@ -684,7 +687,7 @@ def hud_prefab():
              matchWidthOrHeight=0.5),
         comp("UiRaycaster"),
         control,
-    ], children=[crosshair, scope, hit, controls, headshot, cause, chopper, tutorial,
+    ], children=[crosshair, hit, controls, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root
 

@@ -347,6 +347,10 @@ TEST_P(LevelContentTest, ScopingInShowsTheScopePicture) {
     UIcontrol::Enablezoom = false;
     engine.runFrames(90);
     EXPECT_FALSE(scope->isActiveAndEnabled());
+    // It goes with the controls when the replay or an end panel hides them.
+    GameObject* controls = ui->Allcontrols.get();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(scope->transform().isChildOf(controls->transform()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelContentTest, ::testing::Values("Ingame1", "Ingame2"),
