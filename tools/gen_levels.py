@@ -645,7 +645,8 @@ def hud_prefab():
         "UIcontrol",
         Crosshair="./Crosshair",
         Sniperscope="./Allcontrols/Sniperscope",
-        Allsniperscopes=["scope"] * len(RIFLES),  # one scope picture per rifle
+        # One scope picture per rifle; any beyond the fourth reuse the first.
+        Allsniperscopes=[SCOPES[i] if i < len(SCOPES) else SCOPES[0] for i in range(len(RIFLES))],
         Targettext="./Allcontrols/KillsCard/Targettext",
         Timertext="./Allcontrols/TimerCard/Timertext",
         LevelObjectivetext="./Allcontrols/ObjectiveCard/Objectivetext",
@@ -695,6 +696,7 @@ def hud_prefab():
 # ---------------------------------------------------------------- the player
 
 RIFLES = ["Sniper1", "Sniper2", "Sniper3", "Sniper4", "Assault1", "Assault2"]
+SCOPES = ["scope", "scope2", "scope3", "scope4"]
 RIFLE_DAMAGE = [60, 75, 90, 110, 35, 45]
 
 

@@ -126,7 +126,9 @@ void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
             around(a, b, halfWidth + 1));
 }
 
-std::shared_ptr<Texture> scope() {
+// Each rifle has its own reticle: 1 fine cross with range marks and a red
+// dot, 2 duplex, 3 mil-dots, 4 chevron over a range ladder.
+std::shared_ptr<Texture> scope(int style, const std::string& name) {
     // Wide enough to black out the whole screen around the round view, up to
     // a 2.37:1 display.
     const int w = 2048, h = 864;
@@ -139,22 +141,45 @@ std::shared_ptr<Texture> scope() {
         const float rim = std::clamp((d + soft) / soft, 0.0f, 1.0f);
         px[3] = std::max(cover(-d), rim * rim * 0.7f);
     });
-    // Fine cross, heavier posts towards the rim, range marks.
     const Color ink(0.02f, 0.02f, 0.02f, 1);
-    line(c, m - Vec2(r, 0), m + Vec2(r, 0), 1.2f, ink);
-    line(c, m - Vec2(0, r), m + Vec2(0, r), 1.2f, ink);
-    for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
-        line(c, m + dir * (r * 0.55f), m + dir * r, 5.0f, ink);
-    for (int k = 1; k <= 5; ++k) {
-        const float y = float(k) * r * 0.09f;
-        const float half = k % 2 == 0 ? 16.0f : 9.0f;
-        line(c, m + Vec2(-half, y), m + Vec2(half, y), 1.2f, ink);  // below the centre
-        line(c, m + Vec2(y, -8), m + Vec2(y, 8), 1.2f, ink);
-        line(c, m + Vec2(-y, -8), m + Vec2(-y, 8), 1.2f, ink);
+    const Color red(0.9f, 0.1f, 0.08f, 1);
+    const float gap = style == 2 ? r * 0.12f : 0.0f;  // the duplex leaves its centre open
+    if (style != 4) {
+        for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+            line(c, m + dir * gap, m + dir * r, style == 2 ? 1.6f : 1.2f, ink);
+            line(c, m + dir * (r * (style == 2 ? 0.35f : 0.55f)), m + dir * r, 5.0f, ink);
+        }
     }
-    c.paint([&](Vec2 p) { return circle(p, m, 2.5f); }, Color(0.9f, 0.1f, 0.08f, 1),
-            around(m, m, 4));
-    return c.texture("scope");
+    if (style == 1) {
+        for (int k = 1; k <= 5; ++k) {
+            const float y = float(k) * r * 0.09f;
+            const float half = k % 2 == 0 ? 16.0f : 9.0f;
+            line(c, m + Vec2(-half, y), m + Vec2(half, y), 1.2f, ink);  // below the centre
+            line(c, m + Vec2(y, -8), m + Vec2(y, 8), 1.2f, ink);
+            line(c, m + Vec2(-y, -8), m + Vec2(-y, 8), 1.2f, ink);
+        }
+        c.paint([&](Vec2 p) { return circle(p, m, 2.5f); }, red, around(m, m, 4));
+    } else if (style == 3) {
+        for (int k = -4; k <= 4; ++k) {
+            if (k == 0) continue;
+            const float o = float(k) * r * 0.1f;
+            for (Vec2 at : {m + Vec2(o, 0), m + Vec2(0, o)})
+                c.paint([&](Vec2 p) { return circle(p, at, 4.0f); }, ink, around(at, at, 6));
+        }
+    } else if (style == 4) {
+        line(c, m - Vec2(r, 0), m - Vec2(r * 0.2f, 0), 1.4f, ink);
+        line(c, m + Vec2(r * 0.2f, 0), m + Vec2(r, 0), 1.4f, ink);
+        line(c, m + Vec2(0, r * 0.04f), m + Vec2(-r * 0.06f, r * 0.1f), 2.0f, ink);
+        line(c, m + Vec2(0, r * 0.04f), m + Vec2(r * 0.06f, r * 0.1f), 2.0f, ink);
+        for (int k = 1; k <= 6; ++k) {
+            const float y = r * 0.1f + float(k) * r * 0.08f;
+            const float half = 10.0f + float(k) * 6.0f;
+            line(c, m + Vec2(-half, y), m + Vec2(half, y), 1.2f, ink);
+        }
+        line(c, m + Vec2(0, r * 0.1f), m + Vec2(0, r), 1.2f, ink);
+        c.paint([&](Vec2 p) { return circle(p, m, 2.0f); }, red, around(m, m, 3));
+    }
+    return c.texture(name);
 }
 
 std::shared_ptr<Texture> joystickBase() {
@@ -261,8 +286,9 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",  "scope", "joystick_base", "joystick_knob", "button", "panel",
-        "health_bar", "star",  "lock",          "coin",          "white"};
+        "crosshair",     "scope",         "scope2", "scope3", "scope4",
+        "joystick_base", "joystick_knob", "button", "panel",  "health_bar",
+        "star",          "lock",          "coin",   "white",  "circle"};
     return n;
 }
 
@@ -279,7 +305,10 @@ Vec4 Sprites::border(const std::string& name) {
 
 Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "crosshair") return {crosshair()};
-    if (name == "scope") return {scope()};
+    if (name == "scope") return {scope(1, name)};
+    if (name == "scope2") return {scope(2, name)};
+    if (name == "scope3") return {scope(3, name)};
+    if (name == "scope4") return {scope(4, name)};
     if (name == "joystick_base") return {joystickBase()};
     if (name == "joystick_knob") return {joystickKnob()};
     if (name == "button") return {roundedCard("button", kWhite, Color::clear(), 34), border(name)};

@@ -288,6 +288,11 @@ TEST_P(LevelContentTest, CamerasSplitTheWorldTheWeaponAndTheMap) {
     auto* ui = only<UIcontrol>();
     ASSERT_TRUE(ui);
     EXPECT_EQ(ui->Allsniperscopes.size(), player->Allguns.size());
+    // The four sniper rifles each look through their own reticle.
+    ASSERT_GE(ui->Allsniperscopes.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j)
+            EXPECT_NE(ui->Allsniperscopes[i], ui->Allsniperscopes[j]) << i << " and " << j;
     for (const auto& gun : player->Allguns) {
         ASSERT_TRUE(gun);
         const int layer = gun->layer();
