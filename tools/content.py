@@ -16,6 +16,18 @@ def r3(v):
     return [round(float(x), PRECISION) for x in v]
 
 
+def placement(pos=None, rot=None, scale=None):
+    """The "transform" of an entry: only the parts given."""
+    t = {}
+    if pos is not None:
+        t["position"] = r3(pos)
+    if rot is not None:
+        t["rotation"] = r3(rot)
+    if scale is not None:
+        t["scale"] = r3(scale)
+    return t
+
+
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
         tag=None, active=None):
     e = {"name": name}
@@ -25,13 +37,7 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=N
         e["layer"] = layer
     if active is not None:
         e["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale)
+    t = placement(pos, rot, scale)
     if t:
         e["transform"] = t
     if comps:

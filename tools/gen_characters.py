@@ -15,7 +15,7 @@ import json
 import math
 import os
 
-from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+from content import ASSETS, ROOT, comp, obj, placement, r3, write_json  # noqa: E402
 
 
 # Bones are on their own layer; rays hit everything but 18, and 10 only bleeds.
@@ -27,11 +27,7 @@ def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None):
     o = {"prefab": prefab}
     if name:
         o["name"] = name
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
+    t = placement(pos, rot)
     if t:
         o["transform"] = t
     if active is not None:

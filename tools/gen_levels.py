@@ -21,7 +21,7 @@ import math
 import os
 import random
 
-from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+from content import ASSETS, ROOT, comp, obj, placement, r3, write_json  # noqa: E402
 
 LEVELS = 15
 
@@ -60,13 +60,7 @@ def inst(prefab, name=None, pos=None, rot=None, scale=None, overrides=None, acti
         e["name"] = name
     if active is not None:
         e["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale)
+    t = placement(pos, rot, scale)
     if t:
         e["transform"] = t
     if overrides:

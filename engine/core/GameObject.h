@@ -108,8 +108,6 @@ public:
     void setStaged(bool staged) { staged_ = staged; }
     bool keepAlive() const { return keepAlive_; }
     void setKeepAlive(bool keep) { keepAlive_ = keep; }
-    int sceneId() const { return sceneId_; }
-    void setSceneId(int id) { sceneId_ = id; }
     bool destroyed() const { return destroyed_; }
     void markDestroyed();
     void refreshActive();
@@ -135,7 +133,6 @@ private:
     bool staged_ = false;
     bool keepAlive_ = false;
     bool destroyed_ = false;
-    int sceneId_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

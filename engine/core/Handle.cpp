@@ -16,7 +16,6 @@ std::vector<uint32_t>& freeSlots() {
     static std::vector<uint32_t> f;
     return f;
 }
-size_t gLive = 0;
 }  // namespace
 
 Handle HandleTable::acquire(Object* object) {
@@ -30,7 +29,6 @@ Handle HandleTable::acquire(Object* object) {
         s.push_back({});
     }
     s[index].object = object;
-    ++gLive;
     return {index, s[index].generation};
 }
 
@@ -42,7 +40,6 @@ void HandleTable::release(Handle handle) {
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots().push_back(handle.slot);
-    --gLive;
 }
 
 Object* HandleTable::resolve(Handle handle) {
@@ -50,10 +47,6 @@ Object* HandleTable::resolve(Handle handle) {
     if (handle.slot == 0 || handle.slot >= s.size()) return nullptr;
     const Slot& slot = s[handle.slot];
     return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
-size_t HandleTable::liveCount() {
-    return gLive;
 }
 
 Object::Object() : handle_(HandleTable::acquire(this)) {}

@@ -19,7 +19,6 @@ public:
     // Frees the slot; every handle to it reads as absent from now on.
     static void release(Handle handle);
     static Object* resolve(Handle handle);
-    static size_t liveCount();
 };
 
 // Base of everything a Ref can point at.

@@ -254,24 +254,24 @@ int readEnumValue(const Json& v, FieldReader& r, const char* const* names, size_
     r.fail("expected an enumeration name or integer, found " + typeOf(v));
 }
 
-ComponentRefSpec readComponentRefSpec(const Json& v, FieldReader& r) {
+ComponentRefTarget readComponentRefTarget(const Json& v, FieldReader& r) {
     if (v.is_string()) return {v.get<std::string>(), {}};
     if (v.is_object() && v.contains("object") && v["object"].is_string()) {
-        ComponentRefSpec spec{v["object"].get<std::string>(), {}};
+        ComponentRefTarget target{v["object"].get<std::string>(), {}};
         for (const auto& [k, val] : v.items()) {
             if (k == "object") continue;
             if (k == "component" && val.is_string()) {
-                spec.component = val.get<std::string>();
-                if (!Registry::find(spec.component)) {
+                target.component = val.get<std::string>();
+                if (!Registry::find(target.component)) {
                     FieldReader::Scope s(r, "component");
-                    r.fail("unknown component type '" + spec.component + "'");
+                    r.fail("unknown component type '" + target.component + "'");
                 }
                 continue;
             }
             FieldReader::Scope s(r, k);
             r.fail("unexpected key in a component reference");
         }
-        return spec;
+        return target;
     }
     r.fail("expected an object path or {\"object\": path, \"component\": type}, found " +
            typeOf(v));

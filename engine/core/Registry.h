@@ -228,11 +228,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // Object path and optional component type name of a component reference.
-struct ComponentRefSpec {
+struct ComponentRefTarget {
     std::string path;
     std::string component;
 };
-ComponentRefSpec readComponentRefSpec(const Json& v, FieldReader& r);
+ComponentRefTarget readComponentRefTarget(const Json& v, FieldReader& r);
 
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -242,19 +242,19 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             out.reset();
             return;
         }
-        ComponentRefSpec spec = readComponentRefSpec(v, r);
-        r.defer([&out, &r, spec, at = r.pointer] {
-            GameObject* g = r.resolveObject(spec.path);
-            if (!g) r.failAt(at, "dangling reference to object '" + spec.path + "'");
+        ComponentRefTarget target = readComponentRefTarget(v, r);
+        r.defer([&out, &r, target, at = r.pointer] {
+            GameObject* g = r.resolveObject(target.path);
+            if (!g) r.failAt(at, "dangling reference to object '" + target.path + "'");
             T* c = nullptr;
-            if (!spec.component.empty())
-                c = dynamic_cast<T*>(g->getComponent(spec.component));
+            if (!target.component.empty())
+                c = dynamic_cast<T*>(g->getComponent(target.component));
             else
                 c = g->getComponent<T>();
             if (!c)
-                r.failAt(at,
-                         "object '" + spec.path + "' has no component " +
-                             (spec.component.empty() ? "of the referenced type" : spec.component));
+                r.failAt(at, "object '" + target.path + "' has no component " +
+                                 (target.component.empty() ? "of the referenced type"
+                                                           : target.component));
             out = c;
         });
     }

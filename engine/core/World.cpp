@@ -16,7 +16,6 @@ GameObject* World::createObject(std::string name, bool staged) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     raw->setStaged(staged);
-    raw->setSceneId(currentSceneId);
     objects_.push_back(std::move(object));
     roots_.push_back(raw);
     return raw;

@@ -44,7 +44,6 @@ public:
     void registerComponent(Component* component) { components_.push_back(component); }
     void queueStart(Component* component) { pendingStart_.push_back(component); }
     void runPendingStarts();
-    int currentSceneId = 1;
 
 private:
     void destroyRecursive(GameObject* object);

@@ -89,7 +89,6 @@ std::string SceneManager::build(const std::string& name, std::vector<GameObject*
 void SceneManager::activate(const std::string& name, const std::vector<GameObject*>& staged) {
     World& world = Engine::current().world();
     world.destroySceneObjects();
-    ++world.currentSceneId;
     SceneLoader::commit(staged);
     activeName_ = name;
     Log::info("scene loaded: ", name);

@@ -57,52 +57,57 @@ bool acceptsForQuery(const BodyInfo* info, uint32_t mask, bool triggers) {
     return info->rigidbody != nullptr;  // compound: checked per child
 }
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
+// Ray callback that honours a layer mask and the trigger choice.
+struct MaskedRay : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
-    Collider* collider = nullptr;
-    btVector3 normal{0, 1, 0};
-    ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+    MaskedRay(uint32_t m, bool t) : mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return acceptsForQuery(infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
                                mask, triggers);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    // The collider a result struck and its world normal; null when its layer is masked out.
+    Collider* accept(const btCollisionWorld::LocalRayResult& r, bool normalInWorld,
+                     btVector3& normal) const {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, child);
-        if (!c || !(mask & layerBit(c->gameObject().layer()))) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
+        if (!c || !(mask & layerBit(c->gameObject().layer()))) return nullptr;
         normal = normalInWorld
                      ? r.m_hitNormalLocal
                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return c;
+    }
+};
+
+struct ClosestRay : MaskedRay {
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+    using MaskedRay::MaskedRay;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        btVector3 n;
+        Collider* c = accept(r, normalInWorld, n);
+        if (!c) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = n;
         return r.m_hitFraction;
     }
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback {
+struct AllRays : MaskedRay {
     struct Hit {
         Collider* collider;
         float fraction;
         btVector3 normal;
     };
-    uint32_t mask;
-    bool triggers;
     std::vector<Hit> hits;
-    AllRays(uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return acceptsForQuery(infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
-                               mask, triggers);
-    }
+    using MaskedRay::MaskedRay;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, child);
-        if (!c || !(mask & layerBit(c->gameObject().layer()))) return m_closestHitFraction;
+        btVector3 n;
+        Collider* c = accept(r, normalInWorld, n);
+        if (!c) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                r.m_hitNormalLocal;
         hits.push_back({c, r.m_hitFraction, n});
         return m_closestHitFraction;  // keep looking
     }

@@ -1,31 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "support/RunGame.h"
 
 namespace vantage::app {
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-// Runs the game binary with arguments; stdout and stderr together.
-RunResult runGame(const std::string& args) {
-    const std::string cmd = std::string(VANTAGE_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    const int raw = pclose(p);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+using test::runGame;
 
 TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
     auto ok = parseCommandLine({"--headless", "--level", "3", "--rifle", "2", "--frames", "10",
@@ -51,16 +34,16 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
 }
 
 TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
-    const RunResult help = runGame("--help");
+    const auto help = runGame("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 
-    const RunResult run = runGame("--headless --frames 30 --seed 1 --report json --data-dir " +
-                                  testing::TempDir() + "/vantage-app-test");
+    const auto run = runGame("--headless --frames 30 --seed 1 --report json --data-dir " +
+                             testing::TempDir() + "/vantage-app-test");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\"scene\":\"Boot\""), std::string::npos) << run.out;
 
-    const RunResult missing = runGame("--headless --frames 3 --scene Nowhere");
+    const auto missing = runGame("--headless --frames 3 --scene Nowhere");
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.out.find("Nowhere"), std::string::npos);
 
@@ -68,16 +51,10 @@ TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
 }
 
 TEST(CommandLineTest, WithoutADisplayTheWindowBuildSaysHowToRunHeadless) {
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
-                            VANTAGE_BINARY + " --frames 3 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    const int raw = pclose(p);
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    const auto run =
+        runGame("--frames 3", true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 namespace vantage::app {
@@ -33,21 +31,11 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-GameRun runGame(const std::string& args) {
-    const std::string cmd = std::string(VANTAGE_BINARY) + " " + args + " 2>/dev/null";
+GameRun runLevel(const std::string& args) {
+    const test::CommandRun command = test::runGame(args, false);
     GameRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    const int raw = pclose(p);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.front() == '{')
-            run.report = nlohmann::json::parse(line, nullptr, false);
+    run.status = command.status;
+    run.report = test::lastJsonLine(command.out);
     return run;
 }
 
@@ -62,7 +50,7 @@ protected:
     // One headless run serves both tests: the level run takes seconds.
     static void SetUpTestSuite() {
         test::TempDir data;
-        headless_ = new GameRun(runGame("--headless " + kWinArgs + " --data-dir " + data.str()));
+        headless_ = new GameRun(runLevel("--headless " + kWinArgs + " --data-dir " + data.str()));
         headless_->log = readFile(data.file("vantage.log"));
     }
     static void TearDownTestSuite() {
@@ -97,7 +85,7 @@ TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
     if (!displayPresent()) GTEST_SKIP() << "no display";
     test::TempDir data;
     // Same aspect as the headless screen, smaller so software rendering keeps up.
-    const GameRun window = runGame(kWinArgs + " --window 640x360 --data-dir " + data.str());
+    const GameRun window = runLevel(kWinArgs + " --window 640x360 --data-dir " + data.str());
     if (window.status != 0 && !window.report.is_object())
         GTEST_SKIP() << "no window could be opened (status " << window.status << ")";
     EXPECT_EQ(window.status, 0);
