@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeRay.h"
 
 namespace vantage {
 namespace {
@@ -48,84 +49,48 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
-bool acceptsForQuery(const BodyInfo* info, uint32_t mask, bool triggers) {
-    if (!info) return false;
-    if (info->collider) {
-        if (info->trigger && !triggers) return false;
-        return (mask & layerBit(info->collider->gameObject().layer())) != 0;
-    }
-    return info->rigidbody != nullptr;  // compound: checked per child
-}
+// Which objects a query sees: layers in `mask` (a compound's parts each by
+// their own layer when `perPart`), trigger volumes only when asked, never `self`.
+struct QueryFilter {
+    uint32_t mask = kAllLayers;
+    bool triggers = false;
+    bool perPart = false;
+    const btCollisionObject* self = nullptr;
 
-// Ray callback that honours a layer mask and the trigger choice.
-struct MaskedRay : btCollisionWorld::RayResultCallback {
-    uint32_t mask;
-    bool triggers;
-    MaskedRay(uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return acceptsForQuery(infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
-                               mask, triggers);
+    bool sees(const btCollisionObject* o) const {
+        const BodyInfo* info = infoOf(o);
+        if (!info || o == self || (info->trigger && !triggers)) return false;
+        if (perPart && !info->collider) return info->rigidbody != nullptr;
+        return (mask & layerBit(objectLayer(*info))) != 0;
     }
-    // The collider a result struck and its world normal; null when its layer is masked out.
-    Collider* accept(const btCollisionWorld::LocalRayResult& r, bool normalInWorld,
-                     btVector3& normal) const {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, child);
-        if (!c || !(mask & layerBit(c->gameObject().layer()))) return nullptr;
-        normal = normalInWorld
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return c;
-    }
+    bool sees(const Collider& c) const { return (mask & layerBit(c.gameObject().layer())) != 0; }
 };
 
-struct ClosestRay : MaskedRay {
-    Collider* collider = nullptr;
-    btVector3 normal{0, 1, 0};
-    using MaskedRay::MaskedRay;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        btVector3 n;
-        Collider* c = accept(r, normalInWorld, n);
-        if (!c) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
-        normal = n;
-        return r.m_hitFraction;
+// Hands every object whose broadphase box the segment crosses to `visit`.
+template <typename Visit>
+struct BroadphaseRay : btBroadphaseRayCallback {
+    Visit& visit;
+    BroadphaseRay(btVector3 from, btVector3 to, Visit& v) : visit(v) {
+        btVector3 dir = (to - from).normalized();
+        for (int k = 0; k < 3; ++k) {
+            m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+            m_signs[k] = m_rayDirectionInverse[k] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
     }
-};
-
-struct AllRays : MaskedRay {
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
-    using MaskedRay::MaskedRay;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        btVector3 n;
-        Collider* c = accept(r, normalInWorld, n);
-        if (!c) return m_closestHitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hits.push_back({c, r.m_hitFraction, n});
-        return m_closestHitFraction;  // keep looking
+    bool process(const btBroadphaseProxy* proxy) override {
+        visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    const PhysicsWorld& world;
-    const btCollisionObject* self;
-    int layer;
+    QueryFilter filter;
     btVector3 direction;
     SweepHit best;
-    SweepCallback(const PhysicsWorld& w, const btCollisionObject* s, int l, btVector3 d)
-        : world(w), self(s), layer(l), direction(d) {}
+    SweepCallback(QueryFilter f, btVector3 d) : filter(f), direction(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const BodyInfo* info = infoOf(o);
-        if (o == self || !info || info->trigger) return false;
-        return world.layersCollide(layer, objectLayer(*info));
+        return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
@@ -142,18 +107,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    const PhysicsWorld& world;
-    const btCollisionObject* self;
-    int layer;
+    QueryFilter filter;
     btVector3 push{0, 0, 0};
     float deepest = 0;
-    PenetrationCallback(const PhysicsWorld& w, const btCollisionObject* s, int l)
-        : world(w), self(s), layer(l) {}
+    explicit PenetrationCallback(QueryFilter f) : filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const BodyInfo* info = infoOf(o);
-        if (o == self || !info || info->trigger) return false;
-        return world.layersCollide(layer, objectLayer(*info));
+        return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -161,7 +120,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         if (depth <= deepest) return 0;
         deepest = depth;
         // The normal points from B towards A.
-        const bool selfIsA = a->getCollisionObject() == self;
+        const bool selfIsA = a->getCollisionObject() == filter.self;
         push = (selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
         return 0;
     }
@@ -410,10 +369,10 @@ void PhysicsWorld::buildShape(Collider& c) {
     if (c.object_) c.object_->setCollisionShape(shape.get());
     c.shape_ = std::move(shape);
     if (c.object_) {
-        // A new shape needs a fresh broadphase entry.
+        // A new shape needs a fresh broadphase entry, made at its pose.
         removeObject(*c.object_);
-        addObject(*c.object_);
         placeStandalone(c);
+        addObject(*c.object_);
     }
 }
 
@@ -460,8 +419,8 @@ void PhysicsWorld::rebuildStructure() {
             if (changed) {
                 if (!fresh) removeObject(*c->object_);
                 configureStandalone(*c);
-                addObject(*c->object_);
                 placeStandalone(*c);
+                addObject(*c->object_);
             }
         } else {
             c->builtTrigger_ = c->isTrigger;
@@ -647,26 +606,63 @@ void PhysicsWorld::collectContacts() {
 
 // ---- queries --------------------------------------------------------------------
 
+RaycastHit PhysicsWorld::fillHit(Vec3 origin, Vec3 dir, float distance, Vec3 normal,
+                                 Collider& collider) {
+    RaycastHit hit;
+    hit.distance = distance;
+    hit.point = origin + dir * distance;
+    hit.normal = normal;
+    hit.collider = &collider;
+    hit.rigidbody = collider.attachedRigidbody();
+    hit.gameObject = &collider.gameObject();
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &collider.transform();
+    return hit;
+}
+
+template <typename Visit>
+void PhysicsWorld::castRay(Vec3 origin, Vec3 dir, float reach, uint32_t layerMask,
+                           QueryTriggers triggers, Visit&& visit) {
+    syncIfStale();
+    const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, true, nullptr};
+    auto onObject = [&](const btCollisionObject& object) {
+        if (!filter.sees(&object)) return;
+        const btCollisionShape* shape = object.getCollisionShape();
+        const BodyInfo* info = infoOf(&object);
+        if (info->collider) {
+            if (!filter.sees(*info->collider)) return;
+            if (auto h = rayEnter(object, *shape, object.getWorldTransform(), origin, dir, reach))
+                visit(*info->collider, *h);
+            return;
+        }
+        if (!shape->isCompound()) return;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* part = compound->getChildShape(i);
+            auto* c = static_cast<Collider*>(part->getUserPointer());
+            if (!c || !filter.sees(*c)) continue;
+            const btTransform pose = object.getWorldTransform() * compound->getChildTransform(i);
+            if (auto h = rayEnter(object, *part, pose, origin, dir, reach)) visit(*c, *h);
+        }
+    };
+    BroadphaseRay<decltype(onObject)> cb(toBt(origin), toBt(origin + dir * reach), onObject);
+    broadphase_->rayTest(toBt(origin), toBt(origin + dir * reach), cb);
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 uint32_t layerMask, QueryTriggers triggers) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-    syncIfStale();
     const Vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    ClosestRay cb(layerMask, triggers == QueryTriggers::Collide);
-    world_->rayTest(from, to, cb);
-    if (!cb.collider) return std::nullopt;
-    RaycastHit hit;
-    hit.distance = cb.m_closestHitFraction * reach;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = cb.normal.length2() > 0 ? toVec(cb.normal.normalized()) : -dir;
-    hit.collider = cb.collider;
-    hit.rigidbody = cb.collider->attachedRigidbody();
-    hit.gameObject = &cb.collider->gameObject();
-    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &cb.collider->transform();
-    return hit;
+    Collider* nearest = nullptr;
+    ShapeRayHit best;
+    castRay(origin, dir, std::min(maxDistance, kMaxRayLength), layerMask, triggers,
+            [&](Collider& c, const ShapeRayHit& h) {
+                if (nearest && h.distance >= best.distance) return;
+                nearest = &c;
+                best = h;
+            });
+    if (!nearest) return std::nullopt;
+    return fillHit(origin, dir, best.distance, best.normal, *nearest);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
@@ -674,29 +670,14 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return out;
-    syncIfStale();
     const Vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, kMaxRayLength);
-    AllRays cb(layerMask, triggers == QueryTriggers::Collide);
-    world_->rayTest(toBt(origin), toBt(origin + dir * reach), cb);
-    std::stable_sort(
-        cb.hits.begin(), cb.hits.end(),
-        [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
-    for (const AllRays::Hit& h : cb.hits) {
-        // One hit per collider: its nearest (meshes report every face).
-        if (std::any_of(out.begin(), out.end(),
-                        [&](const RaycastHit& r) { return r.collider == h.collider; }))
-            continue;
-        RaycastHit hit;
-        hit.distance = h.fraction * reach;
-        hit.point = origin + dir * hit.distance;
-        hit.normal = h.normal.length2() > 0 ? toVec(h.normal.normalized()) : -dir;
-        hit.collider = h.collider;
-        hit.rigidbody = h.collider->attachedRigidbody();
-        hit.gameObject = &h.collider->gameObject();
-        hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &h.collider->transform();
-        out.push_back(hit);
-    }
+    castRay(origin, dir, std::min(maxDistance, kMaxRayLength), layerMask, triggers,
+            [&](Collider& c, const ShapeRayHit& h) {
+                out.push_back(fillHit(origin, dir, h.distance, h.normal, c));
+            });
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return out;
 }
 
@@ -704,7 +685,8 @@ std::optional<SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, Vec3 fro
                                             const btCollisionObject* self, int layer) {
     const Vec3 d = to - from;
     if (glm::dot(d, d) < 1e-12f) return std::nullopt;
-    SweepCallback cb(*this, self, layer, toBt(d));
+    if (layer < 0 || layer > 31) return std::nullopt;
+    SweepCallback cb({layerMatrix_[size_t(layer)], false, false, self}, toBt(d));
     const btQuaternion upright(0, 0, 0, 1);
     world_->convexSweepTest(&shape, btTransform(upright, toBt(from)),
                             btTransform(upright, toBt(to)), cb, 0.0f);
@@ -713,11 +695,12 @@ std::optional<SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, Vec3 fro
 }
 
 Vec3 PhysicsWorld::penetrationPush(btCollisionObject& self, Vec3 position, int layer) {
+    if (layer < 0 || layer > 31) return Vec3(0.0f);
     const btTransform saved = self.getWorldTransform();
     Vec3 total(0.0f);
     for (int i = 0; i < 4; ++i) {
         self.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), toBt(position + total)));
-        PenetrationCallback cb(*this, &self, layer);
+        PenetrationCallback cb({layerMatrix_[size_t(layer)], false, false, &self});
         world_->contactTest(&self, cb);
         if (cb.deepest <= 1e-4f) break;
         total += toVec(cb.push);

@@ -127,6 +127,12 @@ private:
             return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
         }
     };
+    static RaycastHit fillHit(Vec3 origin, Vec3 dir, float distance, Vec3 normal,
+                              Collider& collider);
+    // Calls visit(collider, ShapeRayHit) for every collider the ray enters.
+    template <typename Visit>
+    void castRay(Vec3 origin, Vec3 dir, float reach, uint32_t layerMask, QueryTriggers triggers,
+                 Visit&& visit);
     void rebuildStructure();
     void configureStandalone(Collider& c);
     void buildShape(Collider& c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -88,6 +90,107 @@ TEST_F(PhysicsTest, RayHonoursMasksAndReportsNearestHitAndItsBody) {
     EXPECT_EQ(all[0].gameObject->name(), "Near");
     EXPECT_EQ(all[1].gameObject->name(), "Far");
     EXPECT_EQ(all[2].gameObject, part);
+}
+
+// 500 boxes, turned about y, over a 200 m square, and 1,000 rays of 1,000 m.
+struct BoxField {
+    struct Box {
+        Vec3 at, size;
+        float yaw;
+    };
+    struct Ray {
+        Vec3 from, dir;
+    };
+    std::vector<Box> boxes;
+    std::vector<Ray> rays;
+    BoxField() {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-100, 100), size(1, 8), unit(-1, 1), yaw(0, 90);
+        for (int i = 0; i < 500; ++i) {
+            const Vec3 s(size(rng), size(rng), size(rng));
+            boxes.push_back({{pos(rng), s.y / 2, pos(rng)}, s, yaw(rng)});
+        }
+        for (int i = 0; i < 1000; ++i)
+            rays.push_back({{pos(rng), 1.5f, pos(rng)},
+                            glm::normalize(Vec3(unit(rng), unit(rng) * 0.1f, unit(rng)))});
+    }
+    // Entry distance of `r` into box `b` by slabs in the box's frame; a ray
+    // starting inside does not see the box.
+    static std::optional<float> enter(const Ray& r, const Box& b, float reach) {
+        const Quat inv = glm::inverse(Quat(glm::radians(Vec3(0, b.yaw, 0))));
+        const Vec3 o = inv * (r.from - b.at), d = inv * r.dir;
+        float t0 = -1e30f, t1 = 1e30f;
+        for (int k = 0; k < 3; ++k) {
+            const float h = b.size[k] / 2;
+            if (std::abs(d[k]) < 1e-9f) {
+                if (std::abs(o[k]) > h) return std::nullopt;
+                continue;
+            }
+            float a = (-h - o[k]) / d[k], c = (h - o[k]) / d[k];
+            if (a > c) std::swap(a, c);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, c);
+        }
+        if (t0 > t1 || t0 < 0 || t0 > reach) return std::nullopt;
+        return t0;
+    }
+};
+
+// Nearest box and distance per ray (-1 for none), with the boxes either made
+// at their place or entering the world at the origin and moved there after.
+std::vector<std::pair<int, float>> castOverField(const BoxField& field, bool movedIn) {
+    Engine engine;
+    PhysicsWorld& physics = PhysicsWorld::get();
+    std::vector<GameObject*> made;
+    for (const BoxField::Box& b : field.boxes) {
+        GameObject* g = GameObject::create("Box");
+        if (!movedIn)
+            g->transform().setPositionAndRotation(b.at, Quat(glm::radians(Vec3(0, b.yaw, 0))));
+        g->addComponent<BoxCollider>()->size = b.size;
+        made.push_back(g);
+    }
+    physics.syncTransforms();
+    if (movedIn) {
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i]->transform().setPositionAndRotation(
+                field.boxes[i].at, Quat(glm::radians(Vec3(0, field.boxes[i].yaw, 0))));
+        physics.syncTransforms();
+    }
+    std::vector<std::pair<int, float>> out;
+    for (const BoxField::Ray& r : field.rays) {
+        const auto hit = physics.raycast(r.from, r.dir, 1000.0f);
+        int index = -1;
+        for (size_t i = 0; hit && i < made.size(); ++i)
+            if (hit->gameObject == made[i]) index = int(i);
+        out.push_back({index, hit ? hit->distance : -1.0f});
+    }
+    return out;
+}
+
+TEST(PhysicsRayTest, LongRaysFindEveryBoxWhereverItEnteredTheWorld) {
+    const BoxField field;
+    const auto placed = castOverField(field, false);
+    const auto moved = castOverField(field, true);
+    int hits = 0;
+    for (size_t i = 0; i < field.rays.size(); ++i) {
+        int nearest = -1;
+        float best = 1e30f;
+        for (size_t b = 0; b < field.boxes.size(); ++b)
+            if (const auto t = BoxField::enter(field.rays[i], field.boxes[b], 1000.0f);
+                t && *t < best) {
+                best = *t;
+                nearest = int(b);
+            }
+        hits += nearest >= 0;
+        for (const auto& [name, got] :
+             {std::pair{"placed", placed[i]}, std::pair{"moved", moved[i]}}) {
+            EXPECT_EQ(got.first, nearest) << name << " ray " << i;
+            if (nearest >= 0 && got.first == nearest) {
+                EXPECT_NEAR(got.second, best, 2e-3f) << name << " ray " << i;
+            }
+        }
+    }
+    EXPECT_GT(hits, 500);  // the field is dense enough to mean something
 }
 
 TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndFieldChanges) {
