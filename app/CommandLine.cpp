@@ -29,7 +29,7 @@ std::string usageText() {
            "                        (default $XDG_DATA_HOME/vantage or ~/.local/share/vantage)\n"
            "  --config-url URL      base address of the remote configuration\n"
            "  --input FILE          replay a scripted input timeline (JSON)\n"
-           "  --screenshot FILE     write a PNG of the last frame (with --frames)\n"
+           "  --screenshot FILE     write a PNG of the last frame (--frames 1 or more)\n"
            "  --report json         print one JSON line describing the run on exit\n"
            "  --fullscreen          start in full screen\n"
            "  --window WxH          window size (default 1280x720)\n"
@@ -98,6 +98,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (o.rifle && o.level == 0) return fail("--rifle needs --level");
     if (!o.scene.empty() && o.level != 0) return fail("--scene and --level cannot be combined");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs the window build");
+    if (!o.screenshot.empty() && o.frames == 0)
+        return fail("--screenshot needs a frame to show (--frames 1 or more)");
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SynthSounds.h"
@@ -26,6 +27,16 @@ Session::~Session() {
 }
 
 bool Session::start(std::string& error) {
+    // Outside input is checked before anything else is opened or loaded.
+    std::optional<InputTimeline> timeline;
+    if (!options_.inputFile.empty()) {
+        auto loaded = ScriptedInput::loadFile(options_.inputFile);
+        if (!loaded) {
+            error = std::string("bad input timeline: ") + loaded.error().what();
+            return false;
+        }
+        timeline = std::move(*loaded);
+    }
     Application::setHeadless(options_.headless);
     Application::resetQuit();
     engine_ = std::make_unique<Engine>();
@@ -57,16 +68,11 @@ bool Session::start(std::string& error) {
         game::Upgradepage::Gunindexvalue = options_.rifle.value_or(0);
         scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
     }
-    error = scenes.loadScene(scene);
-    if (!error.empty()) return false;
-    if (!options_.inputFile.empty()) {
-        const auto loaded = ScriptedInput::loadFile(options_.inputFile);
-        if (!loaded) {
-            error = std::string("bad input timeline: ") + loaded.error->what();
-            return false;
-        }
-        ScriptedInput::play(*loaded.timeline);
+    if (const auto loaded = scenes.loadScene(scene); !loaded) {
+        error = loaded.error().what();
+        return false;
     }
+    if (timeline) ScriptedInput::play(std::move(*timeline));
     return true;
 }
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto loaded = vantage::ScriptedInput::parse(text, "fuzz.json");
     if (loaded) {
-        vantage::ScriptedInput::play(*loaded.timeline);
+        vantage::ScriptedInput::play(*loaded);
         engine.runFrames(30);
     }
     return 0;

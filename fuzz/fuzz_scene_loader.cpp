@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 
@@ -14,13 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     vantage::Engine engine;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const vantage::Json doc = vantage::Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return 0;
-    try {
-        auto roots = vantage::SceneLoader::buildScene(doc, "fuzz.json");
-        vantage::SceneLoader::commit(roots);
+    const auto doc = vantage::parseJson(text, "fuzz.json");
+    if (!doc) return 0;
+    const auto roots = vantage::SceneLoader::buildScene(*doc, "fuzz.json");
+    if (roots) {
+        vantage::SceneLoader::commit(*roots);
         engine.runFrames(2);
-    } catch (const vantage::LoadError&) {
     }
     return 0;
 }

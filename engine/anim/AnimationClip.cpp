@@ -1,25 +1,26 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <fstream>
-
 #include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Transform.h"
 
 namespace vantage {
 namespace {
-
-using Json = nlohmann::json;
 
 struct ParseError {
     std::string where, why;
 };
 
 Vec3 readVec3(const Json& v, const std::string& at) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
-        throw ParseError{at, "expected [x, y, z]"};
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    if (!v.is_array() || v.size() != 3) throw ParseError{at, "expected [x, y, z]"};
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        const auto f = jsonFloat(v[size_t(i)]);
+        if (!f)
+            throw ParseError{at + "/" + std::to_string(i), "expected a number in a float's range"};
+        out[i] = *f;
+    }
+    return out;
 }
 
 template <typename T, typename Convert>
@@ -35,7 +36,9 @@ std::vector<std::pair<float, T>> readKeys(const Json& track, const char* key, co
         const Json& e = list[i];
         if (!e.is_array() || e.size() != 2 || !e[0].is_number())
             throw ParseError{k, "expected [time, value]"};
-        const float t = e[0].get<float>();
+        const auto time = jsonFloat(e[0]);
+        if (!time) throw ParseError{k + "/0", "expected a number in a float's range"};
+        const float t = *time;
         if (t < 0 || (!keys.empty() && t < keys.back().first))
             throw ParseError{k, "key times must be ascending and not negative"};
         keys.emplace_back(t, convert(readVec3(e[1], k + "/1")));
@@ -56,7 +59,8 @@ T sample(const std::vector<std::pair<float, T>>& keys, float t, Mix mix) {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::parse(const Json& doc, std::string& error) {
+LoadResult<std::shared_ptr<AnimationClip>> AnimationClip::parse(const Json& doc,
+                                                                const std::string& file) {
     try {
         if (!doc.is_object()) throw ParseError{"", "expected an object"};
         auto clip = std::make_shared<AnimationClip>();
@@ -87,43 +91,28 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const Json& doc, std::string
         }
         clip->length = lastKey > 0 ? lastKey : 1.0f;
         if (doc.contains("length")) {
-            if (!doc["length"].is_number() || doc["length"].get<float>() <= 0)
-                throw ParseError{"/length", "expected a positive number"};
-            clip->length = doc["length"].get<float>();
+            const auto length = jsonFloat(doc["length"]);
+            if (!length || *length <= 0) throw ParseError{"/length", "expected a positive number"};
+            clip->length = *length;
         }
         if (doc.contains("loop")) {
             if (!doc["loop"].is_boolean()) throw ParseError{"/loop", "expected true or false"};
             clip->loop = doc["loop"].get<bool>();
         }
-        error.clear();
         return clip;
     } catch (const ParseError& e) {
-        error = (e.where.empty() ? "/" : e.where) + ": " + e.why;
+        return LoadError(file, e.where, e.why);
     } catch (const std::exception& e) {
-        error = std::string("/: ") + e.what();
+        return LoadError(file, "", e.what());
     }
-    return nullptr;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::load(const std::string& name) {
+LoadResult<std::shared_ptr<AnimationClip>> AnimationClip::load(const std::string& name) {
     const std::string file = Assets::path("anim/clips/" + name + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        Log::error(file, ": animation clip not found");
-        return nullptr;
-    }
-    std::string error;
-    std::shared_ptr<AnimationClip> clip;
-    try {
-        clip = parse(Json::parse(in), error);
-    } catch (const std::exception& e) {
-        error = std::string("/: ") + e.what();
-    }
-    if (!clip) {
-        Log::error(file, ": ", error);
-        return nullptr;
-    }
-    clip->name = name;
+    auto doc = readJsonFile(file);
+    if (!doc) return doc.error();
+    auto clip = parse(*doc, file);
+    if (clip) (*clip)->name = name;
     return clip;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Math.h"
 
 namespace vantage {
@@ -32,10 +32,11 @@ public:
     bool loop = false;
     std::vector<Track> tracks;
 
-    // Null (with a log line naming file, place and reason) when missing or bad.
-    static std::shared_ptr<AnimationClip> load(const std::string& name);
-    // Empty `error` on success.
-    static std::shared_ptr<AnimationClip> parse(const nlohmann::json& doc, std::string& error);
+    // assets/anim/clips/<name>.json.
+    static LoadResult<std::shared_ptr<AnimationClip>> load(const std::string& name);
+    // `file` names the source in errors.
+    static LoadResult<std::shared_ptr<AnimationClip>> parse(const Json& doc,
+                                                            const std::string& file);
 
     // Poses the transforms under `root` as at `time` seconds.
     void apply(Transform& root, float time) const;

@@ -1,15 +1,11 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
-
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/JsonFile.h"
 
 namespace vantage {
 namespace {
-
-using Json = nlohmann::json;
 
 struct ParseError {
     std::string where, why;
@@ -31,8 +27,9 @@ float optNumber(const Json& obj, const char* key, const std::string& at, float f
     if (!obj.contains(key)) return fallback;
     const Json& v = obj[key];
     if (v.is_boolean()) return v.get<bool>() ? 1.0f : 0.0f;
-    if (!v.is_number()) throw ParseError{at + "/" + key, "expected a number"};
-    return v.get<float>();
+    const auto f = jsonFloat(v);
+    if (!f) throw ParseError{at + "/" + key, "expected a number in a float's range"};
+    return *f;
 }
 
 template <typename E, size_t N>
@@ -62,7 +59,8 @@ int AnimatorController::stateIndex(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc, std::string& error) {
+LoadResult<std::shared_ptr<AnimatorController>> AnimatorController::parse(const Json& doc,
+                                                                          const std::string& file) {
     try {
         if (!doc.is_object()) throw ParseError{"", "expected an object"};
         auto c = std::make_shared<AnimatorController>();
@@ -91,8 +89,11 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc, s
                 throw ParseError{at + "/name", "duplicate state '" + s.name + "'"};
             if (states[i].contains("clip") && !states[i]["clip"].is_null()) {
                 const std::string clip = needString(states[i], "clip", at);
-                s.clip = Assets::get<AnimationClip>(clip);
-                if (!s.clip) throw ParseError{at + "/clip", "unknown clip '" + clip + "'"};
+                auto loaded = Assets::load<AnimationClip>(clip);
+                if (!loaded)
+                    throw ParseError{at + "/clip",
+                                     "unknown clip '" + clip + "' (" + loaded.error().what() + ")"};
+                s.clip = *loaded;
                 s.loop = s.clip->loop;
             }
             s.speed = optNumber(states[i], "speed", at, 1.0f);
@@ -148,32 +149,19 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc, s
                 c->transitions.push_back(std::move(tr));
             }
         }
-        error.clear();
         return c;
     } catch (const ParseError& e) {
-        error = (e.where.empty() ? "/" : e.where) + ": " + e.why;
+        return LoadError(file, e.where, e.why);
     } catch (const std::exception& e) {
-        error = std::string("/: ") + e.what();
+        return LoadError(file, "", e.what());
     }
-    return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::load(const std::string& name) {
+LoadResult<std::shared_ptr<AnimatorController>> AnimatorController::load(const std::string& name) {
     const std::string file = Assets::path("anim/" + name + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        Log::error(file, ": animator controller not found");
-        return nullptr;
-    }
-    std::string error;
-    std::shared_ptr<AnimatorController> c;
-    try {
-        c = parse(Json::parse(in), error);
-    } catch (const std::exception& e) {
-        error = std::string("/: ") + e.what();
-    }
-    if (!c) Log::error(file, ": ", error);
-    return c;
+    auto doc = readJsonFile(file);
+    if (!doc) return doc.error();
+    return parse(*doc, file);
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/JsonFile.h"
 
 namespace vantage {
 
@@ -56,9 +57,11 @@ public:
     int parameterIndex(std::string_view name) const;
     int stateIndex(std::string_view name) const;
 
-    static std::shared_ptr<AnimatorController> load(const std::string& name);
-    // Empty `error` on success.
-    static std::shared_ptr<AnimatorController> parse(const nlohmann::json& doc, std::string& error);
+    // assets/anim/<name>.json.
+    static LoadResult<std::shared_ptr<AnimatorController>> load(const std::string& name);
+    // `file` names the source in errors.
+    static LoadResult<std::shared_ptr<AnimatorController>> parse(const Json& doc,
+                                                                 const std::string& file);
 };
 
 }  // namespace vantage

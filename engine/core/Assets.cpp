@@ -4,10 +4,13 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+
 namespace vantage {
 namespace {
 struct Store {
-    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>
+    std::unordered_map<std::type_index,
+                       std::function<LoadResult<std::shared_ptr<void>>(const std::string&)>>
         loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::string root;
@@ -22,15 +25,24 @@ void Assets::setLoader(std::type_index type, ErasedLoader loader) {
     store().loaders[type] = std::move(loader);
 }
 
-std::shared_ptr<void> Assets::getErased(std::type_index type, const std::string& name) {
+Assets::ErasedResult Assets::loadErased(std::type_index type, const std::string& name) {
     auto& s = store();
     const auto key = std::make_pair(type, name);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto loader = s.loaders.find(type);
-    if (loader == s.loaders.end()) return nullptr;
+    if (loader == s.loaders.end()) return std::shared_ptr<void>();
     auto asset = loader->second(name);
-    if (asset) s.cache[key] = asset;
+    if (asset && *asset) s.cache[key] = *asset;
     return asset;
+}
+
+std::shared_ptr<void> Assets::getErased(std::type_index type, const std::string& name) {
+    auto asset = loadErased(type, name);
+    if (!asset) {
+        Log::error(asset.error().what());
+        return nullptr;
+    }
+    return *asset;
 }
 
 void Assets::addErased(std::type_index type, const std::string& name, std::shared_ptr<void> a) {

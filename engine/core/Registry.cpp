@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -33,6 +34,14 @@ std::string typeOf(const Json& v) {
     }
 }
 
+// A float field takes only what a float holds: 1e39 or an infinity is an error
+// here, not a NaN somewhere later.
+float finiteFloat(const Json& v, FieldReader& r) {
+    const auto f = jsonFloat(v);
+    if (!f) r.fail("number out of range: " + v.dump());
+    return *f;
+}
+
 template <size_t N>
 void readFloats(float (&out)[N], const Json& v, FieldReader& r, const char* what, size_t minCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > N)
@@ -42,7 +51,8 @@ void readFloats(float (&out)[N], const Json& v, FieldReader& r, const char* what
             FieldReader::Scope s(r, i);
             r.fail("expected a number, found " + typeOf(v[i]));
         }
-        out[i] = v[i].get<float>();
+        FieldReader::Scope s(r, i);
+        out[i] = finiteFloat(v[i], r);
     }
 }
 
@@ -139,12 +149,13 @@ void FieldCodec<int>::read(int& out, const Json& v, FieldReader& r) {
 
 void FieldCodec<float>::read(float& out, const Json& v, FieldReader& r) {
     if (!v.is_number()) r.fail("expected a number, found " + typeOf(v));
-    out = v.get<float>();
+    out = finiteFloat(v, r);
 }
 
 void FieldCodec<double>::read(double& out, const Json& v, FieldReader& r) {
     if (!v.is_number()) r.fail("expected a number, found " + typeOf(v));
     out = v.get<double>();
+    if (!std::isfinite(out)) r.fail("number out of range: " + v.dump());
 }
 
 void FieldCodec<std::string>::read(std::string& out, const Json& v, FieldReader& r) {
@@ -173,6 +184,8 @@ void FieldCodec<Vec4>::read(Vec4& out, const Json& v, FieldReader& r) {
 void FieldCodec<Quat>::read(Quat& out, const Json& v, FieldReader& r) {
     float f[4] = {0, 0, 0, 1};
     readFloats(f, v, r, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]", 3);
+    if (v.size() == 4 && f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3] < 1e-12f)
+        r.fail("a rotation quaternion cannot be zero");
     out = v.size() == 3 ? quatFromEuler({f[0], f[1], f[2]})
                         : glm::normalize(Quat(f[3], f[0], f[1], f[2]));
 }
@@ -233,7 +246,7 @@ void FieldCodec<OpArg>::read(OpArg& out, const Json& v, FieldReader& r) {
     else if (v.is_number_integer())
         out = OpArg(v.get<int>());
     else if (v.is_number())
-        out = OpArg(v.get<float>());
+        out = OpArg(finiteFloat(v, r));
     else if (v.is_string())
         out = OpArg(v.get<std::string>());
     else
@@ -241,7 +254,12 @@ void FieldCodec<OpArg>::read(OpArg& out, const Json& v, FieldReader& r) {
 }
 
 int readEnumValue(const Json& v, FieldReader& r, const char* const* names, size_t count) {
-    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number_integer()) {
+        const auto n = v.get<int64_t>();
+        if (n < 0 || (count && uint64_t(n) >= count) || n > INT32_MAX)
+            r.fail("enumeration value out of range: " + v.dump());
+        return int(n);
+    }
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
         for (size_t i = 0; i < count; ++i)

@@ -19,23 +19,13 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/JsonFile.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Math.h"
 #include "engine/core/OpArg.h"
 #include "engine/core/Ref.h"
 
 namespace vantage {
-
-using Json = nlohmann::json;
-
-// A data file that cannot be used: which file, where in it (JSON pointer), why.
-struct LoadError : std::runtime_error {
-    LoadError(std::string file_, std::string pointer_, std::string reason_)
-        : std::runtime_error(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": " + reason_),
-          file(std::move(file_)),
-          pointer(std::move(pointer_)),
-          reason(std::move(reason_)) {}
-    std::string file, pointer, reason;
-};
 
 // What field decoding needs from the loader: error context, and resolving
 // references once every object of the file exists.

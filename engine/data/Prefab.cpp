@@ -1,6 +1,9 @@
 #include "engine/data/Prefab.h"
 
+#include <filesystem>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 
@@ -24,24 +27,18 @@ bool safeAssetName(const std::string& name) {
     return true;
 }
 
-std::shared_ptr<Prefab> loadPrefabFile(const std::string& name) {
-    if (!safeAssetName(name)) {
-        Log::error("prefab name '", name, "' is not a valid asset name");
-        return nullptr;
-    }
+// No file by that name is no asset; a file that is there must be usable.
+LoadResult<std::shared_ptr<Prefab>> loadPrefabFile(const std::string& name) {
+    if (!safeAssetName(name)) return std::shared_ptr<Prefab>();
     auto prefab = std::make_shared<Prefab>();
     prefab->name = name;
     prefab->file = Assets::path("prefabs/" + name + ".json");
-    try {
-        prefab->root = SceneLoader::readJsonFile(prefab->file);
-    } catch (const LoadError& e) {
-        Log::error("cannot load prefab '", name, "': ", e.what());
-        return nullptr;
-    }
-    if (!prefab->root.is_object()) {
-        Log::error(prefab->file, ": /: a prefab is one object entry");
-        return nullptr;
-    }
+    std::error_code ec;
+    if (!std::filesystem::exists(prefab->file, ec)) return std::shared_ptr<Prefab>();
+    auto root = readJsonFile(prefab->file);
+    if (!root) return root.error();
+    if (!root->is_object()) return LoadError(prefab->file, "", "a prefab is one object entry");
+    prefab->root = std::move(*root);
     return prefab;
 }
 
@@ -52,9 +49,13 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-std::shared_ptr<Prefab> Prefab::load(const std::string& name) {
+LoadResult<std::shared_ptr<Prefab>> Prefab::load(const std::string& name) {
     (void)kRegistered;
-    return Assets::get<Prefab>(name);
+    auto prefab = Assets::load<Prefab>(name);
+    if (prefab && !*prefab)
+        return LoadError(Assets::path("prefabs/" + name + ".json"), "",
+                         "unknown prefab '" + name + "'");
+    return prefab;
 }
 
 namespace {
@@ -62,13 +63,12 @@ namespace {
 // Builds the copy staged, places it, then lets it go live.
 GameObject* build(const Prefab& prefab, Transform* parent, const Vec3* position,
                   const Quat* rotation) {
-    GameObject* root = nullptr;
-    try {
-        root = SceneLoader::buildPrefab(prefab);
-    } catch (const LoadError& e) {
-        Log::error("cannot instantiate '", prefab.name, "': ", e.what());
+    auto built = SceneLoader::buildPrefab(prefab);
+    if (!built) {
+        Log::error("cannot instantiate '", prefab.name, "': ", built.error().what());
         return nullptr;
     }
+    GameObject* root = *built;
     if (parent) root->transform().setParent(parent, false);
     if (position && rotation) root->transform().setPositionAndRotation(*position, *rotation);
     SceneLoader::commit({root});
@@ -88,8 +88,11 @@ GameObject* instantiate(const Prefab& prefab, Transform* parent) {
 GameObject* instantiate(const std::string& prefabName, Vec3 position, Quat rotation,
                         Transform* parent) {
     auto prefab = Prefab::load(prefabName);
-    if (!prefab) return nullptr;
-    return instantiate(*prefab, position, rotation, parent);
+    if (!prefab) {
+        Log::error("cannot instantiate '", prefabName, "': ", prefab.error().what());
+        return nullptr;
+    }
+    return instantiate(**prefab, position, rotation, parent);
 }
 
 }  // namespace vantage

@@ -16,9 +16,9 @@ struct Prefab {
     std::string file;
     Json root;
 
-    // Loaded from assets/prefabs/<name>.json; null (with a log line) when
-    // missing or malformed.
-    static std::shared_ptr<Prefab> load(const std::string& name);
+    // Loaded (once, then cached) from assets/prefabs/<name>.json; a missing
+    // or malformed file is a LoadError.
+    static LoadResult<std::shared_ptr<Prefab>> load(const std::string& name);
 };
 
 // Builds a live copy of the prefab; null (with a log line) if its data is bad.

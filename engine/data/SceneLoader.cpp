@@ -1,7 +1,6 @@
 #include "engine/data/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -27,20 +26,24 @@ public:
 
     std::vector<GameObject*> created;
 
-    GameObject* buildEntry(const Json& e, Transform* parent, FieldReader& r, int depth) {
+    // `depth` counts prefabs inside prefabs, `level` objects above this one.
+    GameObject* buildEntry(const Json& e, Transform* parent, FieldReader& r, int depth, int level) {
         if (!e.is_object()) r.fail("expected an object entry");
-        if (e.contains("prefab")) return buildInstance(e, parent, r, depth);
+        if (level >= SceneLoader::kMaxTreeDepth)
+            r.fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxTreeDepth) +
+                   " levels");
+        if (e.contains("prefab")) return buildInstance(e, parent, r, depth, level);
         static const char* const kKeys[] = {"name",      "tag",       "layer",      "active",
                                             "keepAlive", "transform", "components", "children"};
         checkKeys(e, r, kKeys);
         GameObject* g = newObject(e, parent, r);
         applyCommon(*g, e, r, parent != nullptr);
         if (e.contains("components")) addComponents(*g, e["components"], r);
-        if (e.contains("children")) buildChildren(*g, e["children"], r, depth);
+        if (e.contains("children")) buildChildren(*g, e["children"], r, depth, level);
         return g;
     }
 
-    GameObject* buildPrefabRoot(const Prefab& prefab, int depth) {
+    GameObject* buildPrefabRoot(const Prefab& prefab, int depth, int level) {
         if (depth > kMaxPrefabDepth)
             throw LoadError(prefab.file, "",
                             "prefabs nested too deeply (a prefab contains itself?)");
@@ -52,12 +55,41 @@ public:
             FieldReader::Scope s(pr, "keepAlive");
             pr.fail("a prefab cannot be kept alive; mark its instance instead");
         }
-        root = buildEntry(prefab.root, nullptr, pr, depth + 1);
+        root = buildEntry(prefab.root, nullptr, pr, depth + 1, level);
         pr.runDeferred();
         return root;
     }
 
 private:
+    [[noreturn]] static void failTooMany(FieldReader& r) {
+        r.fail("this load would create more than " + std::to_string(SceneLoader::kMaxObjects) +
+               " objects");
+    }
+
+    // Objects an entry creates, prefab instances included, counted from the
+    // data before anything is built so that a fan-out of prefabs is refused
+    // at once. Counts stop growing past the cap.
+    size_t countEntry(const Json& e, int depth) {
+        if (!e.is_object() || depth > kMaxPrefabDepth) return 0;
+        size_t n = 1;
+        if (e.contains("prefab") && e["prefab"].is_string()) {
+            const auto prefab = Assets::load<Prefab>(e["prefab"].get<std::string>());
+            n = prefab && *prefab ? countPrefab(**prefab, depth + 1) : 0;
+        }
+        if (e.contains("children") && e["children"].is_array())
+            for (const Json& c : e["children"]) {
+                n += countEntry(c, depth);
+                if (n > SceneLoader::kMaxObjects) break;
+            }
+        return n;
+    }
+    size_t countPrefab(const Prefab& prefab, int depth) {
+        if (auto it = counted_.find(prefab.name); it != counted_.end()) return it->second;
+        const size_t n = countEntry(prefab.root, depth);
+        counted_[prefab.name] = n;
+        return n;
+    }
+
     template <size_t N>
     static void checkKeys(const Json& e, FieldReader& r, const char* const (&keys)[N]) {
         for (const auto& [k, v] : e.items()) {
@@ -77,6 +109,7 @@ private:
             FieldReader::Scope s(r, "name");
             FieldCodec<std::string>::read(name, e["name"], r);
         }
+        if (created.size() >= SceneLoader::kMaxObjects) failTooMany(r);
         GameObject* g = world_.createObject(std::move(name), true);
         created.push_back(g);
         if (parent) g->transform().setParent(parent, false);
@@ -181,16 +214,17 @@ private:
         }
     }
 
-    void buildChildren(GameObject& g, const Json& list, FieldReader& r, int depth) {
+    void buildChildren(GameObject& g, const Json& list, FieldReader& r, int depth, int level) {
         FieldReader::Scope s(r, "children");
         requireArray(list, r);
         for (size_t i = 0; i < list.size(); ++i) {
             FieldReader::Scope is(r, i);
-            buildEntry(list[i], &g.transform(), r, depth);
+            buildEntry(list[i], &g.transform(), r, depth, level + 1);
         }
     }
 
-    GameObject* buildInstance(const Json& e, Transform* parent, FieldReader& r, int depth) {
+    GameObject* buildInstance(const Json& e, Transform* parent, FieldReader& r, int depth,
+                              int level) {
         static const char* const kKeys[] = {"prefab",     "name",      "tag",       "layer",
                                             "active",     "keepAlive", "transform", "overrides",
                                             "components", "children"};
@@ -200,17 +234,22 @@ private:
             FieldReader::Scope s(r, "prefab");
             FieldCodec<std::string>::read(name, e["prefab"], r);
         }
-        auto prefab = Prefab::load(name);
+        // A prefab file that is there but bad names its own file and place.
+        auto prefab = Assets::load<Prefab>(name).value();
         if (!prefab) {
             FieldReader::Scope s(r, "prefab");
             r.fail("unknown prefab '" + name + "'");
         }
-        GameObject* root = buildPrefabRoot(*prefab, depth);
+        if (created.size() + countPrefab(*prefab, depth + 1) > SceneLoader::kMaxObjects) {
+            FieldReader::Scope s(r, "prefab");
+            failTooMany(r);
+        }
+        GameObject* root = buildPrefabRoot(*prefab, depth, level);
         if (parent) root->transform().setParent(parent, false);
         applyCommon(*root, e, r, parent != nullptr);
         if (e.contains("overrides")) applyOverrides(*root, e["overrides"], r, name);
         if (e.contains("components")) addComponents(*root, e["components"], r);
-        if (e.contains("children")) buildChildren(*root, e["children"], r, depth);
+        if (e.contains("children")) buildChildren(*root, e["children"], r, depth, level);
         return root;
     }
 
@@ -270,6 +309,7 @@ private:
     }
 
     World& world_;
+    std::map<std::string, size_t, std::less<>> counted_;
 };
 
 void unstageTree(GameObject& g) {
@@ -280,20 +320,8 @@ void unstageTree(GameObject& g) {
 
 }  // namespace
 
-Json SceneLoader::readJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw LoadError(path, "", "cannot read the file");
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-std::vector<GameObject*> SceneLoader::buildScene(const Json& doc, const std::string& file) {
+LoadResult<std::vector<GameObject*>> SceneLoader::buildScene(const Json& doc,
+                                                             const std::string& file) {
     Builder b(Engine::current().world());
     FieldReader r;
     r.file = file;
@@ -325,9 +353,12 @@ std::vector<GameObject*> SceneLoader::buildScene(const Json& doc, const std::str
         requireArray(objects, r);
         for (size_t i = 0; i < objects.size(); ++i) {
             FieldReader::Scope is(r, i);
-            roots.push_back(b.buildEntry(objects[i], nullptr, r, 0));
+            roots.push_back(b.buildEntry(objects[i], nullptr, r, 0, 0));
         }
         r.runDeferred();
+    } catch (const LoadError& e) {
+        discard(b.created);
+        return e;
     } catch (...) {
         discard(b.created);
         throw;
@@ -335,10 +366,13 @@ std::vector<GameObject*> SceneLoader::buildScene(const Json& doc, const std::str
     return roots;
 }
 
-GameObject* SceneLoader::buildPrefab(const Prefab& prefab) {
+LoadResult<GameObject*> SceneLoader::buildPrefab(const Prefab& prefab) {
     Builder b(Engine::current().world());
     try {
-        return b.buildPrefabRoot(prefab, 0);
+        return b.buildPrefabRoot(prefab, 0, 0);
+    } catch (const LoadError& e) {
+        discard(b.created);
+        return e;
     } catch (...) {
         discard(b.created);
         throw;

@@ -11,16 +11,19 @@ struct Prefab;
 
 // Builds objects from scene and prefab data. Everything is built staged (no
 // hooks run) and every reference resolved before anything goes live, so a bad
-// file leaves nothing behind: it throws LoadError naming file, pointer, reason.
+// file leaves nothing behind: its LoadError names file, pointer and reason.
 class SceneLoader {
 public:
-    // Reads and parses a JSON file; throws LoadError.
-    static Json readJsonFile(const std::string& path);
+    // Objects nested deeper than this under one root are an error.
+    static constexpr int kMaxTreeDepth = 256;
+    // No one load (a scene, or one prefab instance) creates more objects.
+    static constexpr size_t kMaxObjects = 1'000'000;
 
     // Staged roots of a scene document (`{"objects": [...]}`).
-    static std::vector<GameObject*> buildScene(const Json& doc, const std::string& file);
+    static LoadResult<std::vector<GameObject*>> buildScene(const Json& doc,
+                                                           const std::string& file);
     // Staged root of a prefab.
-    static GameObject* buildPrefab(const Prefab& prefab);
+    static LoadResult<GameObject*> buildPrefab(const Prefab& prefab);
 
     // Makes staged objects live: awake and onEnable run, in document order.
     static void commit(const std::vector<GameObject*>& roots);

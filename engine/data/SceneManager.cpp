@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 
@@ -24,7 +25,7 @@ bool SceneManager::loadBuildList() {
     const std::string file = Assets::path("scenes/build.json");
     buildList_.clear();
     try {
-        const Json doc = SceneLoader::readJsonFile(file);
+        const Json doc = readJsonFile(file).value();
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw LoadError(file, "", "expected {\"scenes\": [names...]}");
         const Json& scenes = doc["scenes"];
@@ -75,14 +76,14 @@ AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name) {
     return op;
 }
 
-std::string SceneManager::build(const std::string& name, std::vector<GameObject*>& staged) {
-    try {
-        const std::string file = Assets::path("scenes/" + name + ".json");
-        staged = SceneLoader::buildScene(SceneLoader::readJsonFile(file), file);
-    } catch (const LoadError& e) {
-        staged.clear();
-        return e.what();
-    }
+LoadResult<void> SceneManager::build(const std::string& name, std::vector<GameObject*>& staged) {
+    staged.clear();
+    const std::string file = Assets::path("scenes/" + name + ".json");
+    auto doc = readJsonFile(file);
+    if (!doc) return doc.error();
+    auto roots = SceneLoader::buildScene(*doc, file);
+    if (!roots) return roots.error();
+    staged = std::move(*roots);
     return {};
 }
 
@@ -98,11 +99,13 @@ void SceneManager::activate(const std::string& name, const std::vector<GameObjec
         cb(index, name);
 }
 
-std::string SceneManager::loadScene(const std::string& name) {
-    if (indexOf(name) < 0) return "scene '" + name + "' is not in the build list";
+LoadResult<void> SceneManager::loadScene(const std::string& name) {
+    if (indexOf(name) < 0)
+        return LoadError(Assets::path("scenes/build.json"), "",
+                         "scene '" + name + "' is not in the build list");
     std::vector<GameObject*> staged;
-    std::string error = build(name, staged);
-    if (!error.empty()) return error;
+    auto built = build(name, staged);
+    if (!built) return built;
     activate(name, staged);
     return {};
 }
@@ -111,12 +114,12 @@ void SceneManager::step() {
     if (queue_.empty()) return;
     Pending& p = queue_.front();
     if (p.stage == 0) {
-        const std::string error = build(p.name, p.staged);
-        if (!error.empty()) {
-            Log::error("scene load failed, staying on '", activeName_, "': ", error);
+        const auto built = build(p.name, p.staged);
+        if (!built) {
+            Log::error("scene load failed, staying on '", activeName_, "': ", built.error().what());
             auto op = p.op;
             queue_.pop_front();
-            op->complete(error);
+            op->complete(built.error().what());
             return;
         }
         p.stage = 1;

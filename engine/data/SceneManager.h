@@ -6,6 +6,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadError.h"
 
 namespace vantage {
 
@@ -28,8 +29,8 @@ public:
     // Queued; the scene goes live at the end of a later frame.
     AsyncOperationPtr loadSceneAsync(const std::string& name);
     AsyncOperationPtr loadSceneAsync(int index);
-    // Loads now (outside a frame); the error text is empty on success.
-    std::string loadScene(const std::string& name);
+    // Loads now (outside a frame).
+    LoadResult<void> loadScene(const std::string& name);
     bool loading() const { return !queue_.empty(); }
 
     const std::string& activeSceneName() const { return activeName_; }
@@ -47,7 +48,7 @@ private:
         std::vector<GameObject*> staged;
     };
     void step();
-    std::string build(const std::string& name, std::vector<GameObject*>& staged);
+    LoadResult<void> build(const std::string& name, std::vector<GameObject*>& staged);
     void activate(const std::string& name, const std::vector<GameObject*>& staged);
 
     std::vector<std::string> buildList_;

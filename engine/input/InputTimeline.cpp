@@ -37,9 +37,14 @@ public:
         return obj[key];
     }
     Vec2 vec2(const Json& v, const std::string& at) const {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            fail(at, "expected [x, y]");
-        return {v[0].get<float>(), v[1].get<float>()};
+        if (!v.is_array() || v.size() != 2) fail(at, "expected [x, y]");
+        Vec2 out;
+        for (int i = 0; i < 2; ++i) {
+            const auto f = jsonFloat(v[size_t(i)]);
+            if (!f) fail(at + "/" + std::to_string(i), "expected a number in a float's range");
+            out[i] = *f;
+        }
+        return out;
     }
     int integer(const Json& v, const std::string& at, int lo) const {
         if (!v.is_number_integer()) fail(at, "expected a whole number");
@@ -49,9 +54,10 @@ public:
     }
     double number(const Json& v, const std::string& at) const {
         if (!v.is_number()) fail(at, "expected a number");
-        const double d = v.get<double>();
-        if (!(d >= 0)) fail(at, "must not be negative");
-        return d;
+        const auto f = jsonFloat(v);
+        if (!f) fail(at, "expected a number in a float's range");
+        if (!(*f >= 0)) fail(at, "must not be negative");
+        return *f;
     }
 
 private:
@@ -149,7 +155,11 @@ Event readEvent(const Json& obj, const Reader& r, const std::string& at) {
 
 }  // namespace
 
-InputTimeline InputTimeline::parse(const Json& doc, const std::string& file) {
+LoadResult<InputTimeline> InputTimeline::parse(const Json& doc, const std::string& file) {
+    return catchLoadError([&] { return read(doc, file); });
+}
+
+InputTimeline InputTimeline::read(const Json& doc, const std::string& file) {
     const Reader r(file);
     if (!doc.is_object()) r.fail("", "expected an object with \"events\"");
     for (const auto& [k, v] : doc.items())

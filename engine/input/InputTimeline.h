@@ -66,8 +66,11 @@ struct InputTimeline {
     Coords coords = Coords::PixelsBottomLeft;
     std::vector<Event> events;
 
-    // Throws LoadError naming the file, the JSON pointer and the reason.
-    static InputTimeline parse(const Json& doc, const std::string& file);
+    // `file` names the source in errors.
+    static LoadResult<InputTimeline> parse(const Json& doc, const std::string& file);
+
+private:
+    static InputTimeline read(const Json& doc, const std::string& file);
 };
 
 }  // namespace vantage

@@ -1,8 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,41 +15,26 @@ namespace {
 constexpr int64_t kScriptDevice = int64_t(1) << 40;
 }  // namespace
 
-ScriptedInput::Loaded ScriptedInput::parse(const std::string& text, const std::string& file) {
-    Loaded out;
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        out.error = LoadError(file, "", "not valid JSON");
-        return out;
-    }
-    try {
-        out.timeline = InputTimeline::parse(doc, file);
-    } catch (const LoadError& e) {
-        out.error = e;
-    }
-    return out;
+LoadResult<InputTimeline> ScriptedInput::parse(const std::string& text, const std::string& file) {
+    auto doc = parseJson(text, file);
+    if (!doc) return doc.error();
+    return InputTimeline::parse(*doc, file);
 }
 
-ScriptedInput::Loaded ScriptedInput::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Loaded out;
-        out.error = LoadError(path, "", "cannot be read");
-        return out;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+LoadResult<InputTimeline> ScriptedInput::loadFile(const std::string& path) {
+    auto doc = readJsonFile(path);
+    if (!doc) return doc.error();
+    return InputTimeline::parse(*doc, path);
 }
 
 bool ScriptedInput::install(const std::string& path) {
-    Loaded loaded = loadFile(path);
+    auto loaded = loadFile(path);
     if (!loaded) {
-        Log::error("input script not used: ", loaded.error->what());
+        Log::error("input script not used: ", loaded.error().what());
         return false;
     }
-    play(std::move(*loaded.timeline));
-    Log::info("input script ", path, ": ", loaded.timeline->events.size(), " events");
+    Log::info("input script ", path, ": ", loaded->events.size(), " events");
+    play(std::move(*loaded));
     return true;
 }
 

@@ -15,13 +15,9 @@ namespace vantage {
 // posts real ones. Headless and windowed runs alike; tests too.
 class ScriptedInput {
 public:
-    struct Loaded {
-        std::optional<InputTimeline> timeline;
-        std::optional<LoadError> error;
-        explicit operator bool() const { return timeline.has_value(); }
-    };
-    static Loaded loadFile(const std::string& path);
-    static Loaded parse(const std::string& text, const std::string& file);
+    // A regular file of at most kMaxFileBytes.
+    static LoadResult<InputTimeline> loadFile(const std::string& path);
+    static LoadResult<InputTimeline> parse(const std::string& text, const std::string& file);
 
     // For the app's --input FILE: loads and plays; false (with a log line
     // naming file, pointer and reason) when the file cannot be used.

@@ -4,21 +4,20 @@
 #include <string>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/data/SceneLoader.h"
 
 namespace vantage {
 
 // Reads a described asset from render/<folder>/<name>.json. A missing file is
-// simply no asset; a bad one is logged with its place and also gives none.
+// simply no asset (null); a bad one is a LoadError.
 template <typename T>
-std::shared_ptr<T> loadDescribedAsset(const std::string& folder, const std::string& name) {
+LoadResult<std::shared_ptr<T>> loadDescribedAsset(const std::string& folder,
+                                                  const std::string& name) {
     const std::string path = Assets::path("render/" + folder + "/" + name + ".json");
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
-    try {
-        const Json doc = SceneLoader::readJsonFile(path);
+    if (!std::filesystem::exists(path, ec)) return std::shared_ptr<T>();
+    return catchLoadError([&] {
+        const Json doc = readJsonFile(path).value();
         auto asset = std::make_shared<T>();
         FieldReader reader;
         reader.file = path;
@@ -26,12 +25,7 @@ std::shared_ptr<T> loadDescribedAsset(const std::string& folder, const std::stri
         reader.runDeferred();
         asset->name = name;
         return asset;
-    } catch (const LoadError& e) {
-        Log::error(e.what());
-    } catch (const std::exception& e) {
-        Log::error(path, ": ", e.what());
-    }
-    return nullptr;
+    });
 }
 
 }  // namespace vantage

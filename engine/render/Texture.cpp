@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/Sprites.h"
 
 namespace vantage {
@@ -16,22 +16,23 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
-std::shared_ptr<Texture> loadRenderTargetFile(const std::string& path, const std::string& name) {
-    try {
-        const Json doc = SceneLoader::readJsonFile(path);
-        const int w = doc.value("width", 0), h = doc.value("height", 0);
-        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-            Log::error(path, ": render target size must be 1..", kMaxSide, ", found ", w, " x ", h);
-            return nullptr;
-        }
-        return Texture::makeRenderTarget(name, w, h);
-    } catch (const std::exception& e) {
-        Log::error("render target ", name, ": ", e.what());
-        return nullptr;
-    }
+LoadResult<std::shared_ptr<Texture>> loadRenderTargetFile(const std::string& path,
+                                                          const std::string& name) {
+    auto doc = readJsonFile(path);
+    if (!doc) return doc.error();
+    const auto side = [&](const char* key) {
+        const Json* v = doc->is_object() && doc->contains(key) ? &(*doc)[key] : nullptr;
+        return v && v->is_number_integer() ? v->get<int64_t>() : 0;
+    };
+    const int64_t w = side("width"), h = side("height");
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+        return LoadError(path, "",
+                         "render target size must be 1.." + std::to_string(kMaxSide) + ", found " +
+                             std::to_string(w) + " x " + std::to_string(h));
+    return Texture::makeRenderTarget(name, int(w), int(h));
 }
 
-std::shared_ptr<Texture> loadByName(const std::string& name) {
+LoadResult<std::shared_ptr<Texture>> loadByName(const std::string& name) {
     namespace fs = std::filesystem;
     const std::string base = Assets::path("render/textures/" + name);
     std::error_code ec;

@@ -23,12 +23,17 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
     EXPECT_EQ(ok.options.width, 800);
     EXPECT_EQ(ok.options.height, 600);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--level", "0"},    {"--level", "16"},
-        {"--level"},         {"--frames", "-1"},
-        {"--window", "big"}, {"--report", "xml"},
-        {"--rifle", "1"},    {"--scene", "Menu", "--level", "2"},
-        {"--what"},          {"--headless", "--screenshot", "a.png"}};
+    const std::vector<std::vector<std::string>> bad = {{"--level", "0"},
+                                                       {"--level", "16"},
+                                                       {"--level"},
+                                                       {"--frames", "-1"},
+                                                       {"--window", "big"},
+                                                       {"--report", "xml"},
+                                                       {"--rifle", "1"},
+                                                       {"--scene", "Menu", "--level", "2"},
+                                                       {"--what"},
+                                                       {"--headless", "--screenshot", "a.png"},
+                                                       {"--frames", "0", "--screenshot", "a.png"}};
     for (const auto& args : bad)
         EXPECT_NE(parseCommandLine(args).error, "") << args[0];
 }
@@ -48,6 +53,39 @@ TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
     EXPECT_NE(missing.out.find("Nowhere"), std::string::npos);
 
     EXPECT_EQ(runGame("--frames").status, 64);
+}
+
+// Input timelines are outside input: only regular files of a sane size, and
+// refused before the scene is even looked at (here the scene does not exist,
+// so an input refused later would be reported as the scene's error).
+TEST(CommandLineTest, UnusableInputTimelinesAreRefusedBeforeTheScene) {
+    const std::string dir = testing::TempDir() + "/vantage-input-test";
+    ASSERT_EQ(test::runCommand("rm -rf " + dir + " && mkdir -p " + dir + "/folder && mkfifo " +
+                               dir + "/fifo && truncate -s 17M " + dir + "/huge.json")
+                  .status,
+              0);
+    struct Case {
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir + "/fifo", "not a regular file"},
+        {dir + "/folder", "is a folder"},
+        {dir + "/huge.json", "larger than 16 MB"},
+        {dir + "/missing.json", "cannot open the file"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runGame(
+            "--headless --frames 1 --scene Nowhere --data-dir " + dir + "/data --input " + c.file,
+            true, "timeout 60 ");
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.out;
+        EXPECT_NE(run.out.find("bad input timeline: " + c.file + ": /: "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Nowhere"), std::string::npos) << run.out;
+    }
+    test::runCommand("rm -rf " + dir);
 }
 
 TEST(CommandLineTest, WithoutADisplayTheWindowBuildSaysHowToRunHeadless) {

@@ -7,6 +7,7 @@
 #include "engine/data/Prefab.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/SceneManager.h"
+#include "tests/support/LoadText.h"
 
 namespace vantage {
 namespace {
@@ -21,7 +22,8 @@ TEST(ShippedAssetsTest, EverySceneAndPrefabLoads) {
     EXPECT_EQ(scenes.sceneName(2), "Ingame1");
     EXPECT_EQ(scenes.sceneName(3), "Ingame2");
     for (int i = 0; i < scenes.sceneCount(); ++i)
-        EXPECT_EQ(scenes.loadScene(scenes.sceneName(i)), "") << scenes.sceneName(i);
+        EXPECT_EQ(test::errorText(scenes.loadScene(scenes.sceneName(i))), "")
+            << scenes.sceneName(i);
 
     const auto root = std::filesystem::path(Assets::root()) / "prefabs";
     if (!std::filesystem::exists(root)) return;
@@ -30,12 +32,12 @@ TEST(ShippedAssetsTest, EverySceneAndPrefabLoads) {
         std::string name =
             std::filesystem::relative(entry.path(), root).replace_extension().string();
         auto prefab = Prefab::load(name);
-        ASSERT_TRUE(prefab) << name;
-        try {
-            SceneLoader::discard({SceneLoader::buildPrefab(*prefab)});
-        } catch (const LoadError& e) {
-            ADD_FAILURE() << e.what();
-        }
+        ASSERT_TRUE(prefab) << prefab.error().what();
+        const auto built = SceneLoader::buildPrefab(**prefab);
+        if (built)
+            SceneLoader::discard({*built});
+        else
+            ADD_FAILURE() << built.error().what();
     }
 }
 

@@ -31,7 +31,7 @@ TEST(RenderData, ComponentsLoadFromSceneData) {
           "palette": ["#FF0000"]}]},
         {"name": "Sun", "components": [{"type": "Light", "intensity": 0.5}]},
         {"name": "Look", "components": [{"type": "RenderSettings", "fog": false}]}]})");
-    const auto roots = SceneLoader::buildScene(doc, "inline");
+    const auto roots = SceneLoader::buildScene(doc, "inline").value();
     SceneLoader::commit(roots);
     engine.frame(0);
 
@@ -86,12 +86,9 @@ TEST(RenderData, BadAssetFilesAreLoggedAndRefused) {
     // An unknown asset in a scene is a load error naming the place.
     const Json doc = Json::parse(R"({"objects": [{"name": "X", "components": [
         {"type": "ModelRenderer", "model": "no_such_model"}]}]})");
-    try {
-        SceneLoader::buildScene(doc, "scene.json");
-        ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-        EXPECT_EQ(e.pointer, "/objects/0/components/0/model");
-    }
+    const auto bad = SceneLoader::buildScene(doc, "scene.json");
+    ASSERT_FALSE(bad) << "no error";
+    EXPECT_EQ(bad.error().place, "/objects/0/components/0/model");
     std::filesystem::remove_all(dir);
 }
 

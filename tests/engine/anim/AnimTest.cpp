@@ -14,9 +14,7 @@ namespace {
 using Json = nlohmann::json;
 
 std::shared_ptr<AnimationClip> clipFrom(const char* name, const char* text) {
-    std::string error;
-    auto clip = AnimationClip::parse(Json::parse(text), error);
-    EXPECT_TRUE(clip) << error;
+    auto clip = AnimationClip::parse(Json::parse(text), name).value();
     clip->name = name;
     Assets::add<AnimationClip>(name, clip);
     return clip;
@@ -98,11 +96,10 @@ const char* kController = R"({
     {"from": "Fire", "to": "Idle", "exitTime": 1.0}]})";
 
 TEST_F(AnimTest, AnimatorFollowsTriggersBoolsIntsAndExitTimes) {
-    std::string error;
-    auto controller = AnimatorController::parse(Json::parse(kController), error);
-    ASSERT_TRUE(controller) << error;
+    auto controller = AnimatorController::parse(Json::parse(kController), "controller.json");
+    ASSERT_TRUE(controller) << controller.error().what();
     auto* animator = body->addComponent<Animator>();
-    animator->controller = controller;
+    animator->controller = *controller;
     engine.frame(1.0f / 60);
     EXPECT_EQ(animator->currentState(), "Idle");
 
@@ -147,9 +144,8 @@ TEST_F(AnimTest, AnimatorFollowsTriggersBoolsIntsAndExitTimes) {
 }
 
 TEST_F(AnimTest, DampedFloatApproachesItsTargetAndUnknownNamesAreLoggedOnce) {
-    std::string error;
     auto* animator = body->addComponent<Animator>();
-    animator->controller = AnimatorController::parse(Json::parse(kController), error);
+    animator->controller = AnimatorController::parse(Json::parse(kController), "c.json").value();
     animator->setFloat("speed", 8.0f, 2.0f, 0.2f);
     const float first = animator->getFloat("speed");
     EXPECT_GT(first, 0.0f);
@@ -185,16 +181,18 @@ TEST_F(AnimTest, BadDataIsRefusedWithWhereAndWhy) {
     };
     Log::setCapture(true);
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(AnimatorController::parse(Json::parse(c.text), error));
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        const auto r = AnimatorController::parse(Json::parse(c.text), "c.json");
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_NE(std::string(r.error().what()).find(c.expected), std::string::npos)
+            << r.error().what();
     }
-    std::string error;
-    EXPECT_FALSE(AnimationClip::parse(
-        Json::parse(R"({"tracks": [{"position": [[1, [0,0,0]], [0.5, [0,0,0]]]}]})"), error));
-    EXPECT_NE(error.find("/tracks/0/position/1"), std::string::npos) << error;
+    const auto clip = AnimationClip::parse(
+        Json::parse(R"({"tracks": [{"position": [[1, [0,0,0]], [0.5, [0,0,0]]]}]})"), "clip.json");
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().place, "/tracks/0/position/1");
     EXPECT_FALSE(Assets::get<AnimatorController>("no_such_controller"));
-    EXPECT_NE(Log::takeCaptured().find("not found"), std::string::npos);
+    EXPECT_NE(Log::takeCaptured().find("no_such_controller.json: /: cannot open the file"),
+              std::string::npos);
     Log::setCapture(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/SceneManager.h"
 #include "support/TempDir.h"
+#include "tests/support/LoadText.h"
 
 namespace vantage::test {
 namespace {
@@ -52,16 +53,15 @@ protected:
     std::string errorOf(const std::string& text) {
         dir.write("scenes/Tmp.json", text);
         const size_t before = engine.world().objectCount();
-        try {
-            auto roots = SceneLoader::buildScene(Json::parse(text), "Tmp.json");
-            SceneLoader::discard(roots);
+        auto roots = SceneLoader::buildScene(Json::parse(text), "Tmp.json");
+        if (roots) {
+            SceneLoader::discard(*roots);
             return "";
-        } catch (const LoadError& e) {
-            engine.frame(1.0f / 60);  // frees what the failed load built
-            EXPECT_EQ(engine.world().objectCount(), before) << "half-loaded objects left behind";
-            EXPECT_TRUE(journal().empty()) << "hooks ran on a failed load";
-            return e.pointer + " | " + e.reason;
         }
+        engine.frame(1.0f / 60);  // frees what the failed load built
+        EXPECT_EQ(engine.world().objectCount(), before) << "half-loaded objects left behind";
+        EXPECT_TRUE(journal().empty()) << "hooks ran on a failed load";
+        return roots.error().place + " | " + roots.error().reason;
     }
 
     TempDir dir;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
     auto& scenes = SceneManager::get();
-    ASSERT_EQ(scenes.loadScene("First"), "");
+    ASSERT_EQ(errorText(scenes.loadScene("First")), "");
     auto* level = engine.world().find("Level")->getComponent<Recorder>();
     ASSERT_NE(level, nullptr);
     EXPECT_FLOAT_EQ(level->speed, 2.5f);
@@ -123,22 +123,70 @@ TEST_F(SceneLoaderTest, BadDataFailsWithPointerAndReasonAndLeavesNothing) {
         EXPECT_EQ(errorOf(c.text), c.expected) << c.text;
 }
 
+std::string nested(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+std::string firstChildren(int levels) {
+    std::string path = "/objects/0";
+    for (int i = 0; i < levels; ++i)
+        path += "/children/0";
+    return path;
+}
+
+// Hostile data ends in a LoadError, quickly and within bounded memory and stack.
+TEST_F(SceneLoaderTest, HostileDataIsBoundedAndNamesTheField) {
+    // Twelve small prefabs, each holding four of the next: 4^12 objects.
+    for (int i = 0; i < 12; ++i) {
+        const std::string next = R"({"prefab": "Fan)" + std::to_string(i + 1) + R"("})";
+        dir.write("prefabs/Fan" + std::to_string(i) + ".json",
+                  R"({"children": [)" + next + "," + next + "," + next + "," + next + "]}");
+    }
+    dir.write("prefabs/Fan12.json", R"({"name": "Leaf"})");
+    const std::string rotation = R"({"objects": [{"transform": {"rotation": )";
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {nested(257), firstChildren(256) + " | objects nested deeper than 256 levels"},
+        {nested(40000), firstChildren(256) + " | objects nested deeper than 256 levels"},
+        {R"({"objects": [{"prefab": "Fan0"}]})",
+         "/objects/0/prefab | this load would create more than 1000000 objects"},
+        {rotation + "[1e39, 0, 0]}}]}",
+         "/objects/0/transform/rotation/0 | number out of range: 1e+39"},
+        {rotation + "[0, 0, 0, 0]}}]}",
+         "/objects/0/transform/rotation | a rotation quaternion cannot be zero"},
+        {R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
+         "/objects/0/transform/position/1 | number out of range: -1e+39"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "speed": 1e300}]}]})",
+         "/objects/0/components/0/speed | number out of range: 1e+300"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "counter": 1e12}]}]})",
+         "/objects/0/components/0/counter | integer out of range"},
+        {nested(256), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.text), c.expected) << c.text.substr(0, 80);
+}
+
 TEST_F(SceneLoaderTest, ABadPrefabNamesItsOwnFile) {
     dir.write("prefabs/Bad.json",
               R"({"name": "Bad", "components": [{"type": "Recorder", "speed": [1]}]})");
     dir.write("scenes/Tmp.json", R"({"objects": [{"prefab": "Bad"}]})");
-    try {
-        SceneLoader::buildScene(SceneLoader::readJsonFile(dir.file("scenes/Tmp.json")), "Tmp.json");
-        FAIL() << "expected a load error";
-    } catch (const LoadError& e) {
-        EXPECT_EQ(e.file, dir.file("prefabs/Bad.json"));
-        EXPECT_EQ(e.pointer, "/components/0/speed");
-    }
+    const auto roots =
+        SceneLoader::buildScene(readJsonFile(dir.file("scenes/Tmp.json")).value(), "Tmp.json");
+    ASSERT_FALSE(roots) << "expected a load error";
+    EXPECT_EQ(roots.error().file, dir.file("prefabs/Bad.json"));
+    EXPECT_EQ(roots.error().place, "/components/0/speed");
 }
 
 TEST_F(SceneLoaderTest, KeepAliveObjectsSurviveLoadsAndRefsToTheOldSceneGoAbsent) {
     auto& scenes = SceneManager::get();
-    ASSERT_EQ(scenes.loadScene("First"), "");
+    ASSERT_EQ(errorText(scenes.loadScene("First")), "");
     Ref<GameObject> keeper(engine.world().find("Keeper"));
     Ref<GameObject> level(engine.world().find("Level"));
     int loadedEvents = 0;
@@ -169,8 +217,8 @@ TEST_F(SceneLoaderTest, KeepAliveObjectsSurviveLoadsAndRefsToTheOldSceneGoAbsent
 
 TEST_F(SceneLoaderTest, AFailedAsyncLoadKeepsTheCurrentScene) {
     auto& scenes = SceneManager::get();
-    ASSERT_EQ(scenes.loadScene("First"), "");
-    ASSERT_EQ(scenes.loadScene("Second"), "");
+    ASSERT_EQ(errorText(scenes.loadScene("First")), "");
+    ASSERT_EQ(errorText(scenes.loadScene("Second")), "");
     Ref<GameObject> other(engine.world().find("Other"));
     Log::setCapture(true);
     auto op = scenes.loadSceneAsync("Broken");
@@ -189,7 +237,7 @@ TEST_F(SceneLoaderTest, AFailedAsyncLoadKeepsTheCurrentScene) {
 TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     auto prefab = Prefab::load("Enemy");
     ASSERT_TRUE(prefab);
-    GameObject* a = instantiate(*prefab, {5, 0, 0}, quatFromEuler({0, 90, 0}));
+    GameObject* a = instantiate(**prefab, {5, 0, 0}, quatFromEuler({0, 90, 0}));
     GameObject* b = instantiate("Enemy", {0, 0, 0}, Quat(1, 0, 0, 0));
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);

@@ -56,9 +56,9 @@ std::string replay(const InputTimeline& timeline) {
 
 TEST(ScriptedInputTest, ReplayingAScriptTwiceGivesTheSameFrames) {
     const auto loaded = ScriptedInput::parse(kScript, "script.json");
-    ASSERT_TRUE(loaded) << loaded.error->what();
-    const std::string first = replay(*loaded.timeline);
-    EXPECT_EQ(first, replay(*loaded.timeline));
+    ASSERT_TRUE(loaded) << loaded.error().what();
+    const std::string first = replay(*loaded);
+    EXPECT_EQ(first, replay(*loaded));
 
     std::istringstream lines(first);
     std::vector<std::string> frame;
@@ -100,15 +100,19 @@ TEST(ScriptedInputTest, BadScriptsNameFilePointerAndReason) {
          "object path"},
         {R"({"events": [{"frame": 1, "type": "key", "key": "F", "action": 1}]})",
          "/events/0/action", "expected \"down\""},
-        {"{not json", "", "not valid JSON"},
+        {"{not json", "line 1", "not valid JSON"},
+        {R"({"events": [{"frame": 1, "type": "touchDown", "position": [1e39, 2]}]})",
+         "/events/0/position/0", "float's range"},
+        {R"({"events": [{"time": 1e300, "type": "focusLost"}]})", "/events/0/time",
+         "float's range"},
     };
     for (const Case& c : cases) {
         const auto loaded = ScriptedInput::parse(c.text, "bad.json");
         ASSERT_FALSE(loaded) << c.text;
-        EXPECT_EQ(loaded.error->file, "bad.json");
-        EXPECT_EQ(loaded.error->pointer, c.pointer) << c.text;
-        EXPECT_NE(loaded.error->reason.find(c.reason), std::string::npos)
-            << c.text << " -> " << loaded.error->reason;
+        EXPECT_EQ(loaded.error().file, "bad.json");
+        EXPECT_EQ(loaded.error().place, c.pointer) << c.text;
+        EXPECT_NE(loaded.error().reason.find(c.reason), std::string::npos)
+            << c.text << " -> " << loaded.error().reason;
     }
 }
 
@@ -121,7 +125,7 @@ TEST(ScriptedInputTest, InstallReadsAFileAndRefusesABadOne) {
     EXPECT_FALSE(ScriptedInput::install(dir.file("missing.json")));
     EXPECT_FALSE(ScriptedInput::install(dir.file("bad.json")));
     const std::string log = Log::takeCaptured();
-    EXPECT_NE(log.find("missing.json: /: cannot be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("missing.json: /: cannot open the file"), std::string::npos) << log;
     EXPECT_NE(log.find("bad.json: /events/0: missing \"type\""), std::string::npos) << log;
 
     ASSERT_TRUE(ScriptedInput::install(dir.file("good.json")));
@@ -129,10 +133,8 @@ TEST(ScriptedInputTest, InstallReadsAFileAndRefusesABadOne) {
     EXPECT_TRUE(Input::get().getButtonDown("Jump"));
 
     // A click on an element that is not there is a log line, not a crash.
-    ScriptedInput::play(
-        *ScriptedInput::parse(R"({"events": [{"frame": 0, "type": "click", "path": "Nope"}]})",
-                              "click.json")
-             .timeline);
+    ScriptedInput::play(*ScriptedInput::parse(
+        R"({"events": [{"frame": 0, "type": "click", "path": "Nope"}]})", "click.json"));
     engine.frame(1.0f / 60);
     EXPECT_NE(Log::takeCaptured().find("click.json: /events/0: no active interface element 'Nope'"),
               std::string::npos);

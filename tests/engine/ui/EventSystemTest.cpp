@@ -97,7 +97,8 @@ TEST_F(EventSystemTest, ButtonBoundInSceneDataCallsItsOperations) {
                  {"eventID": "PointerDown", "callback": [
                      {"target": "Level", "component": "Recorder", "operation": "Fire"}]}]}]}]}
     ]})"),
-                                               "Hud.json");
+                                               "Hud.json")
+                           .value();
     SceneLoader::commit(roots);
     auto* level = engine.world().find("Level")->getComponent<Recorder>();
     auto* button = engine.world().find("Hud/Fire")->getComponent<Button>();

@@ -12,7 +12,7 @@ TEST(ImageDataTest, FilledImagesAreAuthoredInline) {
     Engine engine;
     const Json doc = Json::parse(R"({"objects": [{"name": "Bar", "components": [
         {"type": "Image", "imageType": "Filled", "fillAmount": 0.5}]}]})");
-    const auto roots = SceneLoader::buildScene(doc, "inline.json");
+    const auto roots = SceneLoader::buildScene(doc, "inline.json").value();
     SceneLoader::commit(roots);
     const Image* image = roots.at(0)->getComponent<Image>();
     ASSERT_NE(image, nullptr);

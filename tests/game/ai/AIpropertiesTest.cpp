@@ -48,7 +48,7 @@ protected:
         auto* ai = g->addComponent<AIproperties>();
         ai->_Typeofplayer = type;
         auto* anim = g->addComponent<Animator>();
-        anim->controller = AnimatorController::load("AIplayer");
+        anim->controller = AnimatorController::load("AIplayer").value();
         ai->_Playeranim = anim;
         auto* agent = g->addComponent<NavAgent>();
         agent->speed = 0;  // as authored: nobody moves before its status says so

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/ai/AIproperties.h"
 #include "game/level/UIcontrol.h"
+#include "tests/support/LoadText.h"
 
 namespace vantage::game {
 namespace {
@@ -19,7 +20,8 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
         SCOPED_TRACE(level);
         Engine engine;
         UIcontrol::Levelselected = level;
-        ASSERT_EQ(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2"), "");
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2")),
+                  "");
         engine.frame(1.0f / 60.0f);
         GameObject* setup = GameObject::find("Levels/Level" + std::to_string(level));
         ASSERT_NE(setup, nullptr);

@@ -24,6 +24,7 @@
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
 #include "game/weapons/Poolmanager.h"
+#include "tests/support/LoadText.h"
 
 namespace vantage::game {
 namespace {
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         Input::get().setScreenSize(int(kWidth), int(kHeight));
         UIcontrol::Levelselected = std::string(GetParam()) == "Ingame1" ? 1 : 4;
-        ASSERT_EQ(SceneManager::get().loadScene(GetParam()), "");
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(GetParam())), "");
     }
 
     static GameObject* find(const std::string& path) {

@@ -19,8 +19,8 @@ protected:
         dir.write("prefabs/Boom.json", R"({"name": "Boom", "active": false})");
         GameObject* g = GameObject::create("Pools");
         pools = g->addComponent<Poolmanager>();
-        pools->Hiteffect = Prefab::load("Spark");
-        pools->Expolosion1 = Prefab::load("Boom");
+        pools->Hiteffect = Prefab::load("Spark").value();
+        pools->Expolosion1 = Prefab::load("Boom").value();
     }
     void TearDown() override {
         Assets::setRoot(previousRoot);
