@@ -99,7 +99,9 @@ void Finalbullet::fixedUpdate() {
     Transform& bullet = body ? body->transform() : transform();
     const float stepSpeed = speed;
     if (body && !impacted_) body->setVelocity(bullet.forward() * speed);
-    speed = std::clamp(speed + kSpeedStep, kSpeedStep, distance * 0.5f);
+    // The cap wins over the usual minimum: a target under a unit away is
+    // approached below the step speed.
+    speed = std::min(std::max(speed + kSpeedStep, kSpeedStep), distance * 0.5f);
     if (Camera* cam = Followcamera.get())
         cam->fieldOfView = std::clamp(cam->fieldOfView + 0.5f, kStartFov, kEndFov);
     if (GameObject* model = Bullettransform.get())

@@ -117,9 +117,19 @@ TEST_F(FinalbulletTest, SpeedRampsByHalfAStepUpToHalfTheDistanceAndTheViewWidens
 }
 
 TEST_F(FinalbulletTest, VeryCloseTargetKeepsTheCapBelowTheUsualMinimum) {
-    start({0, 0, 0.8f});
-    engine.runFrames(12, kStep);
-    EXPECT_FLOAT_EQ(bullet->speed, 0.4f);
+    // Half the distance caps the speed even below the 0.5 step.
+    struct Case {
+        float distance;
+        float speed;
+    };
+    for (const Case c : {Case{0.8f, 0.4f}, Case{0.3f, 0.15f}, Case{1.0f, 0.5f}}) {
+        bullet->speed = 0.5f;
+        bullet->Movenow = false;
+        rig->setActive(false);
+        start({0, 0, c.distance});
+        engine.runFrames(12, kStep);
+        EXPECT_FLOAT_EQ(bullet->speed, c.speed) << c.distance;
+    }
 }
 
 TEST_F(FinalbulletTest, EnteringAHitBoxRagdollsTheCharacterAndCompletesTheLevelLater) {
