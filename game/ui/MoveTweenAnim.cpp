@@ -15,7 +15,12 @@ bool isInterfaceElement(const GameObject& g) {
 }  // namespace
 
 void MoveTweenAnim::onEnable() {
-    if (_InitialPosition == Vec3(0.0f)) _InitialPosition = transform().localPosition();
+    // A flag, not a zero test: a panel authored at its parent's origin is
+    // recorded too.
+    if (!recorded_) {
+        _InitialPosition = transform().localPosition();
+        recorded_ = true;
+    }
     Tweens& tweens = Tweens::get();
     tweens.stopTweens(gameObject());
     // Always from the recorded place, not wherever a cut-off slide left it.

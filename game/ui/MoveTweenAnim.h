@@ -20,6 +20,9 @@ public:
     Ease tweenType = Ease::Spring;
 
     void onEnable() override;
+
+private:
+    bool recorded_ = false;
 };
 
 }  // namespace vantage::game

@@ -63,22 +63,28 @@ TEST_F(UiAnimationsTest, PulseWaitsForItsDelayAtScaleOne) {
 }
 
 TEST_F(UiAnimationsTest, SlideInStartsFromItsRecordedPositionEachTime) {
-    GameObject* canvas = GameObject::create("Canvas");
-    canvas->transform().setPosition(Vec3(0, 100, 0));
-    auto* slide = inactiveWith<MoveTweenAnim>("Panel");
-    slide->transform().setParent(&canvas->transform(), false);
-    slide->transform().setLocalPosition(Vec3(0, 50, 0));
-    slide->gameObject().setActive(true);
-    EXPECT_EQ(slide->_InitialPosition, Vec3(0, 50, 0));
-    // A plain object slides in world space from its world y + 1000.
-    EXPECT_NEAR(slide->transform().position().y, 1150.0f, 1e-3f);
-    run(0.2f);  // cut off mid-way
-    const float midway = slide->transform().position().y;
-    EXPECT_LT(midway, 1150.0f);
-    reactivate(slide);
-    EXPECT_NEAR(slide->transform().position().y, 1150.0f, 1e-3f);
-    run(0.6f);
-    EXPECT_NEAR(slide->transform().localPosition().y, 50.0f, 1e-3f);
+    // A panel at its parent's origin is a recorded place like any other.
+    for (const float localY : {50.0f, 0.0f}) {
+        GameObject* canvas = GameObject::create("Canvas");
+        canvas->transform().setPosition(Vec3(0, 100, 0));
+        auto* slide = inactiveWith<MoveTweenAnim>("Panel");
+        slide->transform().setParent(&canvas->transform(), false);
+        slide->transform().setLocalPosition(Vec3(0, localY, 0));
+        slide->gameObject().setActive(true);
+        EXPECT_EQ(slide->_InitialPosition, Vec3(0, localY, 0));
+        // A plain object slides in world space from its world y + 1000.
+        const float from = 100 + localY + 1000;
+        EXPECT_NEAR(slide->transform().position().y, from, 1e-3f) << localY;
+        for (int reopen = 0; reopen < 2; ++reopen) {
+            run(0.2f);  // cut off mid-way
+            EXPECT_LT(slide->transform().position().y, from) << localY;
+            reactivate(slide);
+            EXPECT_EQ(slide->_InitialPosition, Vec3(0, localY, 0)) << localY;
+            EXPECT_NEAR(slide->transform().position().y, from, 1e-3f) << localY;
+        }
+        run(0.6f);
+        EXPECT_NEAR(slide->transform().localPosition().y, localY, 1e-3f) << localY;
+    }
 }
 
 TEST_F(UiAnimationsTest, SlideDirectionsOffsetTheirAxis) {
