@@ -185,8 +185,7 @@ bool AIproperties::targetReached() const {
 }
 
 void AIproperties::followPath(const char* again) {
-    // Without way-points there is nowhere to arrive: keep the status.
-    if (Allpoints.empty() || !targetReached()) return;
+    if (!targetReached()) return;
     const int count = int(Allpoints.size());
     if (Pathcount < count - 1) {
         Pathcount += 1;

@@ -300,12 +300,33 @@ TEST_F(AIpropertiesTest, ZeroWalkspeedIgnoresTheWalkStatus) {
     EXPECT_FLOAT_EQ(ai->transform().position().z, 0.0f);
 }
 
-TEST_F(AIpropertiesTest, AWalkWithoutAPathKeepsItsStatus) {
-    AIproperties* ai = character(AIplayertype::AIPlayer);
-    ai->IsPatrol = true;
-    ai->_CurrentPlayerStatus = AIplayerstatus::Walk;
-    runSeconds(1.0f);
-    EXPECT_EQ(ai->_CurrentPlayerStatus, AIplayerstatus::Walk);
+TEST_F(AIpropertiesTest, AMoveWithoutWayPointsIdlesOnceArrived) {
+    // Nowhere to go counts as arrived: the character idles instead of walking
+    // or running on the spot; a patrol tries again 3 s later.
+    struct Case {
+        const char* name;
+        bool patrol;
+        bool wounded;  // a runaway with no extraction path
+    };
+    for (const Case c :
+         {Case{"walk", false, false}, Case{"patrol", true, false}, Case{"runaway", false, true}}) {
+        AIproperties* ai = character(AIplayertype::AIPlayer);
+        ai->IsPatrol = c.patrol;
+        ai->Shoudlrunaway = c.wounded;
+        ai->Pathcount = 3;  // out of range: only guarded, never read
+        if (c.wounded) {
+            engine.frame(kFrame);
+            ai->CheckHealth(10);
+            runSeconds(2.1f);  // the flight starts 2 s after the wound
+        } else {
+            ai->_CurrentPlayerStatus = AIplayerstatus::Walk;
+            runSeconds(0.1f);
+        }
+        EXPECT_EQ(ai->_CurrentPlayerStatus, AIplayerstatus::Idle) << c.name;
+        EXPECT_FLOAT_EQ(ai->_Thisagent->speed, 0.0f) << c.name;
+        EXPECT_EQ(ai->Pathcount, 0) << c.name;
+        EXPECT_EQ(ai->isInvoking("Walknow"), c.patrol) << c.name;
+    }
 }
 
 TEST_F(AIpropertiesTest, FreezingStopsAndResumesMovementButNotTheDead) {
