@@ -57,6 +57,8 @@ bool sameSource(const InputEvent& a, const InputEvent& b) {
 Input::Input() : engine_(Engine::current()) {
     hook_ = engine_.addHook(
         Phase::Input, [this] { update(); }, 0);
+    stepHook_ = engine_.addHook(
+        Phase::FixedStep, [this] { consumeStep(); }, 1000);
     buttons_ = {{"Jump", {{Key::Space}}},
                 {"Fire1", {{Key::F, Key::LeftCtrl}, 0}},
                 {"Fire2", {{Key::LeftAlt}, 1}},
@@ -74,6 +76,7 @@ Input::Input() : engine_(Engine::current()) {
 
 Input::~Input() {
     engine_.removeHook(hook_);
+    engine_.removeHook(stepHook_);
 }
 
 Input& Input::get() {
@@ -377,7 +380,7 @@ int Input::lowestFreeId() const {
 
 void Input::fingerDown(int64_t device, bool mouse, Vec2 p) {
     const double now = Time::unscaledTime();
-    Finger f{device, mouse, Touch{}, p, now};
+    Finger f{device, mouse, Touch{}, p, now, nextContact_++};
     f.touch.fingerId = lowestFreeId();
     f.touch.position = p;
     f.touch.phase = TouchPhase::Began;
@@ -444,6 +447,7 @@ void Input::finishFrame() {
         }
         touches_.push_back(t);
     }
+    latchStepContacts();
     const float dt = Time::unscaledDeltaTime();
     for (auto& [name, a] : axes_) {
         if (a.binding.source != AxisBinding::Source::Keys) continue;
@@ -452,6 +456,53 @@ void Input::finishFrame() {
         const float rate = target != 0 ? a.binding.sensitivity : a.binding.gravity;
         a.value = moveTowards(a.value, target, rate * dt);
     }
+}
+
+// ---- what fixed steps see ---------------------------------------------------
+
+void Input::latchStepContacts() {
+    for (const Finger& f : fingers_) {
+        auto it = std::find_if(stepContacts_.begin(), stepContacts_.end(),
+                               [&](const StepContact& c) { return c.contact == f.contact; });
+        if (it == stepContacts_.end()) {
+            // Pressed this frame: its frame start is where it went down.
+            stepContacts_.push_back({f.contact, f.touch, f.frameStart});
+            it = std::prev(stepContacts_.end());
+        }
+        if (it->ended) continue;
+        it->touch = f.touch;
+        it->ended = f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
+    }
+    if (Time::timeScale() == 0) {
+        buildStepTouches();
+        consumeStep();
+        return;
+    }
+    buildStepTouches();
+}
+
+void Input::buildStepTouches() {
+    stepTouches_.clear();
+    for (const StepContact& c : stepContacts_) {
+        Touch t = c.touch;
+        t.deltaPosition = t.position - c.stepStart;
+        if (!c.beganSeen)
+            t.phase = TouchPhase::Began;
+        else if (!c.ended)
+            t.phase = t.deltaPosition == Vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        stepTouches_.push_back(t);
+    }
+}
+
+void Input::consumeStep() {
+    // A contact that began and ended between two steps shows its end to the
+    // step after the one that saw it begin.
+    std::erase_if(stepContacts_, [](const StepContact& c) { return c.beganSeen && c.ended; });
+    for (StepContact& c : stepContacts_) {
+        c.beganSeen = true;
+        c.stepStart = c.touch.position;
+    }
+    buildStepTouches();
 }
 
 }  // namespace vantage

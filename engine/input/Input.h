@@ -50,6 +50,13 @@ public:
     // Touch by index in [0, touchCount()); a default touch (and a log line) otherwise.
     Touch getTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
+    // Touches as fixed steps see them. Frames and steps do not line up (a
+    // frame may run no step, or several), so each contact's began and ended
+    // phases are held until a step has seen them, and `deltaPosition` is the
+    // movement since the last step. A finger lifted and pressed again before
+    // a step shows as two contacts, the ended one first. While the time scale
+    // is 0 nothing is held: no step will read it.
+    const std::vector<Touch>& stepTouches() const { return stepTouches_; }
     bool touchSupported() const { return sawRealTouch_; }
     bool multiTouchEnabled() const { return multiTouch_; }
     void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
@@ -113,6 +120,15 @@ private:
         Touch touch;
         Vec2 frameStart;
         double changedAt;
+        uint64_t contact;  // unique per press, unlike finger ids
+    };
+    // One press as the fixed steps see it.
+    struct StepContact {
+        uint64_t contact;
+        Touch touch;     // the latest state
+        Vec2 stepStart;  // where the last step saw it
+        bool beganSeen = false;
+        bool ended = false;
     };
     struct Axis {
         AxisBinding binding;
@@ -130,6 +146,10 @@ private:
     bool fingerUp(int64_t device, bool mouse, Vec2 p);
     void releaseEverything();
     void finishFrame();
+    void latchStepContacts();
+    void buildStepTouches();
+    // Run after each fixed step: what it saw is consumed.
+    void consumeStep();
     Finger* findFinger(int64_t device, bool mouse);
     bool hasRealFinger() const;
     int lowestFreeId() const;
@@ -141,7 +161,7 @@ private:
     void warnUnknown(std::string_view kind, std::string_view name) const;
 
     Engine& engine_;
-    Engine::HookId hook_;
+    Engine::HookId hook_, stepHook_;
     std::vector<InputEvent> queue_, deferred_;
     std::array<KeyState, size_t(Key::Count)> keys_{};
     std::array<KeyState, kMouseButtons> mouseButtons_{};
@@ -149,6 +169,9 @@ private:
     std::vector<Finger> fingers_;
     std::vector<int64_t> ignoredDevices_;
     std::vector<Touch> touches_;
+    std::vector<StepContact> stepContacts_;
+    std::vector<Touch> stepTouches_;
+    uint64_t nextContact_ = 1;
     std::vector<std::pair<std::string, ButtonBinding>> buttons_;
     std::vector<std::pair<std::string, Axis>> axes_;
     mutable std::set<std::string, std::less<>> warned_;

@@ -89,14 +89,18 @@ void CameraControllesAssaults::fixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     easeFieldOfView(dt);
 
-    const auto& touches = Input::get().touches();
-    const int count = int(touches.size());
-    for (int i = 0; i < count; ++i)
-        lookWith(touches[size_t(i)], i, count);
-    std::erase_if(lastPosition_, [&](const auto& entry) {
-        return std::none_of(touches.begin(), touches.end(),
-                            [&](const Touch& t) { return t.fingerId == entry.first; });
-    });
+    // The step's own view of the touches: no press, lift or pixel of a drag
+    // is lost in a frame that runs no step, or counted twice in one that
+    // runs several.
+    const auto& touches = Input::get().stepTouches();
+    // Fingers, not contacts: one lifted and pressed again is still one finger.
+    std::vector<int> fingers;
+    for (const Touch& touch : touches)
+        if (std::find(fingers.begin(), fingers.end(), touch.fingerId) == fingers.end())
+            fingers.push_back(touch.fingerId);
+    const int count = int(fingers.size());
+    for (const Touch& touch : touches)
+        lookWith(touch, count);
 
     rotationX = std::clamp(rotationX, -90.0f, 90.0f);
     const float now = float(Time::time());
@@ -132,29 +136,27 @@ bool CameraControllesAssaults::startsOnControl(Vec2 screen) const {
     });
 }
 
-Vec2 CameraControllesAssaults::movementOf(const Touch& touch) {
-    auto it = lastPosition_.find(touch.fingerId);
-    const Vec2 from = it != lastPosition_.end() ? it->second : touch.position - touch.deltaPosition;
-    lastPosition_[touch.fingerId] = touch.position;
-    return touch.position - from;
-}
-
-void CameraControllesAssaults::lookWith(const Touch& touch, int index, int count) {
+void CameraControllesAssaults::lookWith(const Touch& touch, int count) {
     const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-    if (!ended && startsOnControl(touch.position)) Ignorevalue = index;
+    // A press that moved before the step saw it is also checked where it went down.
+    const bool onControl = !ended && (startsOnControl(touch.position) ||
+                                      (touch.phase == TouchPhase::Began &&
+                                       startsOnControl(touch.position - touch.deltaPosition)));
+    // Kept by finger, not by place in the list: the list shifts when an
+    // earlier finger lifts.
+    if (onControl) Ignorevalue = touch.fingerId;
 
-    const Vec2 moved = movementOf(touch);
-    if (index != Ignorevalue) {
+    if (touch.fingerId != Ignorevalue) {
         const float f = _targetFieldOfView;
         const int sensitivity =
             std::clamp(Checkslidervalue::Sensitivityvalue, 0, int(Sensitivityvalues.size()) - 1);
         const float turn =
             Sensitivityvalues.empty() ? 0.0f : float(Sensitivityvalues[size_t(sensitivity)]);
         const float scale = 1 / screenSize * f / 40 * float(count) / 1.5f * turn;
-        rotationX += moved.x * scale;
-        rotationY += moved.y * scale;
+        rotationX += touch.deltaPosition.x * scale;
+        rotationY += touch.deltaPosition.y * scale;
     }
-    if (index == Ignorevalue && ended) Ignorevalue = -1;
+    if (touch.fingerId == Ignorevalue && ended) Ignorevalue = -1;
 
     const float f = _targetFieldOfView;
     rotationY = std::clamp(rotationY, _minYAngle + f / 40, _maxYAngle + f / 20);

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +40,7 @@ public:
     Ref<Tutorial> _Tutorialref;
     std::vector<int> Sensitivityvalues{200, 300, 500, 600, 700, 800, 850, 900, 950, 1000, 1050};
     float screenSize = 1920;
+    // Finger id of the touch that started on a slider or the joystick, or -1.
     int Ignorevalue = -1;
 
     void awake() override;
@@ -53,15 +53,10 @@ public:
 
 private:
     void easeFieldOfView(float dt);
-    void lookWith(const Touch& touch, int index, int count);
+    void lookWith(const Touch& touch, int count);
     bool startsOnControl(Vec2 screen) const;
-    Vec2 movementOf(const Touch& touch);
     void teachLooking(const Touch& touch);
     void apply();
-
-    // Where each finger was at the last step: every pixel of a drag turns the
-    // view once, however frames and fixed steps interleave.
-    std::map<int, Vec2> lastPosition_;
     Vec2 tutorialStart_{0.0f};
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace vantage::test {
 namespace {
@@ -52,6 +53,73 @@ TEST_F(InputTest, TouchPhasesAndDeltasAcrossFramesWithTwoFingers) {
 
     step({InputEvent::fingerDown(900, {10, 10})});
     EXPECT_NE(touch(0), nullptr) << "a new finger takes the lowest free id";
+}
+
+TEST_F(InputTest, FixedStepsSeeEveryPhaseAndPixelOnceAtAnyFrameRate) {
+    // What each step saw, per contact: its phases in order and its summed movement.
+    struct Seen {
+        std::vector<TouchPhase> phases;
+        Vec2 moved{0.0f};
+    };
+    for (const int fps : {30, 60, 144}) {
+        std::vector<Seen> seen;  // one entry per contact, in press order
+        int endedSoFar = 0;
+        const auto hook = engine.addHook(
+            Phase::FixedStep,
+            [&] {
+                int index = endedSoFar;
+                for (const Touch& t : input.stepTouches()) {
+                    if (size_t(index) >= seen.size()) seen.resize(size_t(index) + 1);
+                    Seen& s = seen[size_t(index++)];
+                    if (s.phases.empty() || s.phases.back() != t.phase) s.phases.push_back(t.phase);
+                    s.moved += t.deltaPosition;
+                }
+                for (const Touch& t : input.stepTouches())
+                    if (t.phase == TouchPhase::Ended) ++endedSoFar;
+            },
+            0);
+        const auto at = [&](std::initializer_list<InputEvent> events) {
+            for (const auto& e : events)
+                input.post(e);
+            engine.frame(1.0f / float(fps));
+        };
+        at({InputEvent::fingerDown(1, {100, 100})});
+        at({InputEvent::fingerMove(1, {130, 100})});
+        at({InputEvent::fingerUp(1, {150, 90})});
+        at({InputEvent::fingerDown(1, {800, 500})});  // the same id again
+        at({InputEvent::fingerUp(1, {805, 500})});
+        for (int i = 0; i < 10; ++i)
+            at({});
+        engine.removeHook(hook);
+        ASSERT_EQ(seen.size(), 2u) << fps;
+        EXPECT_EQ(seen[0].phases.front(), TouchPhase::Began) << fps;
+        EXPECT_EQ(seen[0].phases.back(), TouchPhase::Ended) << fps;
+        EXPECT_EQ(seen[0].moved, Vec2(50, -10)) << fps;
+        EXPECT_EQ(seen[1].phases.front(), TouchPhase::Began) << fps;
+        EXPECT_EQ(seen[1].phases.back(), TouchPhase::Ended) << fps;
+        EXPECT_EQ(seen[1].moved, Vec2(5, 0)) << fps;
+        EXPECT_TRUE(input.stepTouches().empty()) << fps;
+    }
+}
+
+TEST_F(InputTest, NothingIsHeldForTheStepsWhilePaused) {
+    step({InputEvent::fingerDown(1, {100, 100})});
+    Time::setTimeScale(0);
+    step({InputEvent::fingerMove(1, {400, 100})});
+    step();
+    Time::setTimeScale(1);
+    Vec2 moved{0.0f};
+    const auto hook = engine.addHook(
+        Phase::FixedStep,
+        [&] {
+            for (const Touch& t : input.stepTouches())
+                moved += t.deltaPosition;
+        },
+        0);
+    step({InputEvent::fingerMove(1, {410, 100})});
+    step();
+    engine.removeHook(hook);
+    EXPECT_EQ(moved, Vec2(10, 0));
 }
 
 TEST_F(InputTest, PressAndReleaseInOneFrameShowDownForAFrame) {

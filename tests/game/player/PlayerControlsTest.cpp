@@ -176,6 +176,68 @@ TEST_F(LookTest, ADragThatStartsOnTheJoystickNeverTurnsTheView) {
     EXPECT_NEAR(look->rotationX - yaw, 15, 1e-3f);
 }
 
+// Frames and fixed steps do not line up: at 60 Hz one frame in six runs no
+// step, at 144 Hz most frames run none, at 30 Hz some run two. Each event gets
+// a frame of its own, and the whole run is shifted by 0-5 frames so that
+// every event lands once in a frame without a step.
+class LookAtFrameRateTest : public LookTest {
+protected:
+    void at(int fps, std::initializer_list<InputEvent> events = {}) {
+        for (const auto& e : events)
+            Input::get().post(e);
+        engine.frame(1.0f / float(fps));
+    }
+    void settle(int fps) {
+        for (int i = 0; i < fps / 10; ++i)
+            at(fps);
+    }
+    static constexpr int kRates[] = {60, 144, 30};
+    static constexpr float kFifteen = 15;  // degrees for 54 pixels
+};
+
+TEST_F(LookAtFrameRateTest, AJoystickFingerLiftedBetweenStepsFreesTheNextDrag) {
+    const Vec2 stick = centreOf("Allcontrols/Joystick");
+    for (const int fps : kRates)
+        for (int shift = 0; shift < 6; ++shift) {
+            for (int i = 0; i < shift; ++i)
+                at(fps);
+            const float yaw = look->rotationX;
+            at(fps, {InputEvent::fingerDown(1, stick)});
+            at(fps, {InputEvent::fingerMove(1, stick + Vec2(40, 30))});
+            at(fps, {InputEvent::fingerUp(1, stick + Vec2(40, 30))});
+            at(fps, {InputEvent::fingerDown(2, {1000, 600})});
+            at(fps, {InputEvent::fingerMove(2, {1027, 600})});
+            at(fps, {InputEvent::fingerMove(2, {1054, 600})});
+            at(fps, {InputEvent::fingerUp(2, {1054, 600})});
+            settle(fps);
+            EXPECT_EQ(look->Ignorevalue, -1) << fps << " fps, shift " << shift;
+            EXPECT_NEAR(look->rotationX - yaw, kFifteen, 1e-3f) << fps << " fps, shift " << shift;
+            look->rotationX = 0;
+        }
+}
+
+TEST_F(LookAtFrameRateTest, AFingerLiftedAndPressedElsewhereDoesNotJump) {
+    for (const int fps : kRates)
+        for (int shift = 0; shift < 6; ++shift) {
+            for (int i = 0; i < shift; ++i)
+                at(fps);
+            const float yaw = look->rotationX;
+            const float pitch = look->rotationY;
+            at(fps, {InputEvent::fingerDown(1, {400, 600})});
+            at(fps, {InputEvent::fingerMove(1, {454, 600})});
+            at(fps, {InputEvent::fingerUp(1, {454, 600})});
+            // The same finger id again, far away, the very next frame.
+            at(fps, {InputEvent::fingerDown(1, {1500, 300})});
+            at(fps, {InputEvent::fingerMove(1, {1554, 300})});
+            at(fps, {InputEvent::fingerUp(1, {1554, 300})});
+            settle(fps);
+            EXPECT_NEAR(look->rotationX - yaw, 2 * kFifteen, 1e-3f)
+                << fps << " fps, shift " << shift;
+            EXPECT_FLOAT_EQ(look->rotationY, pitch) << fps << " fps, shift " << shift;
+            look->rotationX = 0;
+        }
+}
+
 TEST_F(LookTest, YawAndPitchStopAtTheirLimits) {
     drag({{600, 60}}, {1200, 950});
     EXPECT_FLOAT_EQ(look->rotationX, 90);
