@@ -100,6 +100,19 @@ bool Component::call(std::string_view operation, const OpArg& arg) {
     return true;
 }
 
+void Component::wrongClass(const TypeInfo& expected) const {
+    Log::error("named call of a ", expected.name, " operation on ", typeName(), " of '",
+               owner_ ? owner_->name() : "?", "'");
+}
+
+const std::string* registeredOperationName(const TypeInfo& type, const std::type_info& memberType,
+                                           const void* member) {
+    for (const auto& [name, op] : type.operations)
+        if (op.is && op.is(memberType, member)) return &name;
+    Log::error("an operation of ", type.name, " called by member is not registered");
+    return nullptr;
+}
+
 uint64_t Component::startRoutine(Routine routine) {
     return Engine::current().startRoutine(*this, std::move(routine));
 }

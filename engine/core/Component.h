@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/OperationName.h"
 
 namespace vantage {
 
@@ -58,6 +59,31 @@ public:
     bool call(std::string_view operation);
     bool call(std::string_view operation, const OpArg& arg);
 
+    // The same by member, for code: `invoke(&UIcontrol::Settarget, 1.0f)`,
+    // `cancelInvoke(&AIproperties::Runaway)`. Called on a component that is
+    // not of the member's class, they do nothing but an error line.
+    template <typename C, typename F>
+    requires std::is_function_v<F>
+    void invoke(F C::*op, float seconds) {
+        if (const std::string* name = nameOf(op)) invoke(*name, seconds);
+    }
+    template <typename C, typename F>
+    requires std::is_function_v<F>
+    void invokeRepeating(F C::*op, float seconds, float rate) {
+        if (const std::string* name = nameOf(op)) invokeRepeating(*name, seconds, rate);
+    }
+    template <typename C, typename F>
+    requires std::is_function_v<F>
+    void cancelInvoke(F C::*op) {
+        if (const std::string* name = nameOf(op)) cancelInvoke(*name);
+    }
+    template <typename C, typename F>
+    requires std::is_function_v<F>
+    bool isInvoking(F C::*op) const {
+        const std::string* name = nameOf(op);
+        return name && isInvoking(*name);
+    }
+
     // Routines run until their object is deactivated or destroyed.
     uint64_t startRoutine(Routine routine);
     void stopRoutine(uint64_t id);
@@ -75,6 +101,16 @@ public:
     bool enabledCalled() const { return enableCalled_; }
 
 private:
+    template <typename C, typename F>
+    const std::string* nameOf(F C::*op) const {
+        if (!dynamic_cast<const C*>(this)) {
+            wrongClass(C::staticType());
+            return nullptr;
+        }
+        return operationName(op);
+    }
+    void wrongClass(const TypeInfo& expected) const;
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/OperationName.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -98,6 +99,13 @@ public:
     // Calls the named operation on every component that has it; none required.
     void sendMessage(std::string_view operation);
     void sendMessage(std::string_view operation, const OpArg& arg);
+    // By member, for code: `sendMessage(&raycastfire::fire)` still reaches
+    // every component with an operation of that name.
+    template <typename C, typename F>
+    requires std::is_function_v<F>
+    void sendMessage(F C::*op) {
+        if (const std::string* name = operationName(op)) sendMessage(*name);
+    }
     // Same, on this object and all its active descendants.
     void broadcastMessage(std::string_view operation);
 

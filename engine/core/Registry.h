@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -112,6 +113,8 @@ void readFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
 
 struct OperationInfo {
     std::function<void(Component&, const OpArg&)> call;
+    // True for the member function it was registered from (typed calls).
+    std::function<bool(const std::type_info&, const void*)> is;
 };
 
 struct TypeInfo {
@@ -142,26 +145,34 @@ class TypeBuilder : public FieldList<T> {
 public:
     template <typename R>
     TypeBuilder& op(std::string name, R (T::*fn)()) {
-        ops[std::move(name)] = {[fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }};
+        ops[std::move(name)] = {[fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); },
+                                matcher(fn)};
         return *this;
     }
     template <typename R, typename A>
     TypeBuilder& op(std::string name, R (T::*fn)(A)) {
         ops[std::move(name)] = {[fn](Component& c, const OpArg& a) {
-            using Arg = std::remove_cvref_t<A>;
-            T& self = static_cast<T&>(c);
-            if constexpr (std::is_same_v<Arg, int>)
-                (self.*fn)(a.asInt());
-            else if constexpr (std::is_same_v<Arg, float>)
-                (self.*fn)(a.asFloat());
-            else if constexpr (std::is_same_v<Arg, bool>)
-                (self.*fn)(a.asBool());
-            else if constexpr (std::is_enum_v<Arg>)
-                (self.*fn)(Arg(a.asInt()));
-            else
-                (self.*fn)(a.asString());
-        }};
+                                    using Arg = std::remove_cvref_t<A>;
+                                    T& self = static_cast<T&>(c);
+                                    if constexpr (std::is_same_v<Arg, int>)
+                                        (self.*fn)(a.asInt());
+                                    else if constexpr (std::is_same_v<Arg, float>)
+                                        (self.*fn)(a.asFloat());
+                                    else if constexpr (std::is_same_v<Arg, bool>)
+                                        (self.*fn)(a.asBool());
+                                    else if constexpr (std::is_enum_v<Arg>)
+                                        (self.*fn)(Arg(a.asInt()));
+                                    else
+                                        (self.*fn)(a.asString());
+                                },
+                                matcher(fn)};
         return *this;
+    }
+    template <typename M>
+    static std::function<bool(const std::type_info&, const void*)> matcher(M fn) {
+        return [fn](const std::type_info& type, const void* member) {
+            return type == typeid(M) && *static_cast<const M*>(member) == fn;
+        };
     }
     std::map<std::string, OperationInfo, std::less<>> ops;
 

@@ -184,7 +184,7 @@ bool AIproperties::targetReached() const {
     return agent && agent->enabled() && agent->remainingDistance() <= kArrivalDistance;
 }
 
-void AIproperties::followPath(const char* again) {
+void AIproperties::followPath(void (AIproperties::*again)()) {
     if (!targetReached()) return;
     const int count = int(Allpoints.size());
     if (Pathcount < count - 1) {
@@ -208,13 +208,13 @@ void AIproperties::followPath(const char* again) {
 void AIproperties::Walkhandler() {
     if (Walkspeed <= 0.0f || Isdead) return;
     if (!StateChanged) enterMoving("Walk", Walkspeed, true);
-    followPath("Walknow");
+    followPath(&AIproperties::Walknow);
 }
 
 void AIproperties::Runhandler() {
     if (Runspeed <= 0.0f) return;
     if (!StateChanged) enterMoving("Run", Runspeed, false);
-    followPath("Runnow");
+    followPath(&AIproperties::Runnow);
 }
 
 void AIproperties::enterShooting() {
@@ -261,12 +261,12 @@ void AIproperties::CheckHealth(int Damage) {
         // The first wound reacts even when it is also the last.
         Ishurt = true;
         if (Animator* anim = _Playeranim.get()) anim->setTrigger("Injured");
-        invoke("Runaway", 2.0f);
+        invoke(&AIproperties::Runaway, 2.0f);
         Shootfunctionality* shooter = getComponent<Shootfunctionality>();
         if (shooter && shooter->_Currentplayertype == Shootplayertype::Shootplayer) {
-            shooter->invoke("Shootnow", 2.0f);
+            shooter->invoke(&Shootfunctionality::Shootnow, 2.0f);
             _CurrentPlayerStatus = AIplayerstatus::Shootplayer;
-            invoke("Showlevelfail", 10.0f);
+            invoke(&AIproperties::Showlevelfail, 10.0f);
         }
     }
     if (Healthvalue > 0) return;
@@ -282,7 +282,7 @@ void AIproperties::CheckHealth(int Damage) {
 
     UIcontrol::Noofenemieskilled += 1;
     Log::info("Exists....");
-    cancelInvoke("Showlevelfail");
+    cancelInvoke(&AIproperties::Showlevelfail);
     playercontroller* player = playercontroller::Obj.get();
     // The last kill stands frozen until the replay bullet reaches it; with no
     // player there is no replay, so it falls at once.
@@ -313,7 +313,7 @@ void AIproperties::Showlevelfail() {
     show(level->Allcontrols, false);
     show(level->Causetextobj, true);
     level->DisEngageallAgents();
-    level->invoke("ShowLevelFail", 4.0f);
+    level->invoke(&UIcontrol::ShowLevelFail, 4.0f);
 }
 
 void AIproperties::Selfexplosion() {

@@ -75,7 +75,7 @@ private:
     void showCarriedObject();
     void setRagdoll(bool on);
     void enterMoving(const char* trigger, float speed, bool needsEnabledAgent);
-    void followPath(const char* again);
+    void followPath(void (AIproperties::*again)());
     void enterShooting();
     void setAnimatorAndAgent(bool on);
     void setDestination(int index);

@@ -68,7 +68,7 @@ void Finalbullet::onEnable() {
         Allanimators[0]->transform().setLocalScale(Vec3(0.0f));
     if (Camera* cam = Followcamera.get()) cam->fieldOfView = kStartFov;
     if (Rigidbody* body = Bulletobj.get()) body->setKinematic(false);
-    invoke("Enablemovenow", 0.15f);
+    invoke(&Finalbullet::Enablemovenow, 0.15f);
     if (playercontroller* player = playercontroller::Obj.get())
         distance = glm::distance(player->transform().position(), Finalcharacterpos);
     playOnce(Source.get(), Clips, 0);
@@ -140,7 +140,7 @@ void Finalbullet::impact(Collider& collider, Vec3 point) {
         }
         playOnce(Source.get(), Clips, 1);
     }
-    if (UIcontrol* level = UIcontrol::Obj.get()) level->invoke("ShowLevelComplete", 3.0f);
+    if (UIcontrol* level = UIcontrol::Obj.get()) level->invoke(&UIcontrol::ShowLevelComplete, 3.0f);
 }
 
 void Finalbullet::lateUpdate() {

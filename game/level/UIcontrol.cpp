@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AD_Wrapper.h"
 #include "game/ads/AdManager.h"
+#include "game/ai/AIproperties.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/Tutorial.h"
 #include "game/player/playercontroller.h"
@@ -137,7 +138,7 @@ void UIcontrol::awake() {
 
 void UIcontrol::start() {
     if (Sniperscope) Sniperscope->setEnabled(false);
-    invoke("Settarget", 1);
+    invoke(&UIcontrol::Settarget, 1);
     const int gun = Upgradepage::Gunindexvalue;
     if (Sniperscope) {
         if (const auto* scope = tableEntry(Allsniperscopes, gun, "Allsniperscopes")) {
@@ -330,17 +331,17 @@ void UIcontrol::WatchvideGetReward() {
     });
 }
 
-void UIcontrol::sendToAgents(const char* operation) {
+void UIcontrol::sendToAgents(void (AIproperties::*operation)()) {
     for (const auto& agent : AllAIagents)
         if (agent) agent->sendMessage(operation);
 }
 
 void UIcontrol::DisEngageallAgents() {
-    sendToAgents("Disableallcomponents");
+    sendToAgents(&AIproperties::Disableallcomponents);
 }
 
 void UIcontrol::EnableEngageallAgents() {
-    sendToAgents("Enableallcomponents");
+    sendToAgents(&AIproperties::Enableallcomponents);
 }
 
 void UIcontrol::Showpauseset() {
@@ -400,7 +401,7 @@ void UIcontrol::CheckZoomstatus() {
         t->count = 4;
         Tutorial::Lock(t->Zoombtn, true);
         t->Disablealltexts();
-        t->invoke("Enablezoomoutbutton", 2);
+        t->invoke(&Tutorial::Enablezoomoutbutton, 2);
     } else if (t->count == 4) {
         t->count = 5;
         Tutorial::Lock(t->Zoombtn, true);

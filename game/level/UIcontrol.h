@@ -18,6 +18,7 @@ class Text;
 
 namespace vantage::game {
 
+class AIproperties;
 class Tutorial;
 
 // The level controller: heads-up display, objective, countdown, the level's
@@ -139,7 +140,7 @@ private:
     void fillEndPanel(const char* buttonText, const std::string& rewardText);
     void updateTimer();
     void refreshCoins();
-    void sendToAgents(const char* operation);
+    void sendToAgents(void (AIproperties::*operation)());
     Tutorial* tutorial() const;
     Routine reportEnd(bool complete);
     template <typename T>

@@ -46,7 +46,8 @@ void Virtualjoystick::onDrag(PointerEventData& event) {
 
 void Virtualjoystick::onPointerDown(PointerEventData& event) {
     onDrag(event);
-    if (_Tutorialref && _Tutorialref->count == 1) _Tutorialref->invoke("Enableshootnow", 3);
+    if (_Tutorialref && _Tutorialref->count == 1)
+        _Tutorialref->invoke(&Tutorial::Enableshootnow, 3);
 }
 
 void Virtualjoystick::onPointerUp(PointerEventData&) {

@@ -7,10 +7,10 @@ namespace vantage::game {
 
 void LoopScaleTweenAnim::onEnable() {
     // A re-activation restarts the pulse from 1 instead of stacking a second one.
-    cancelInvoke("Startanim");
+    cancelInvoke(&LoopScaleTweenAnim::Startanim);
     Tweens::get().stopTweens(gameObject());
     transform().setLocalScale(Vec3(1.0f));
-    invoke("Startanim", _delay);
+    invoke(&LoopScaleTweenAnim::Startanim, _delay);
 }
 
 void LoopScaleTweenAnim::Startanim() {

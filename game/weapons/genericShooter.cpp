@@ -248,9 +248,9 @@ void genericShooter::checkFire(float dt) {
 }
 
 void genericShooter::fire() {
-    invoke("OnShoot", DelayForShoot);
+    invoke(&genericShooter::OnShoot, DelayForShoot);
     if (GameObject* flash = muzzle.get(); flash && !flash->activeSelf()) flash->setActive(true);
-    if (GameObject* firer = rayfirer.get()) firer->sendMessage("fire");
+    if (GameObject* firer = rayfirer.get()) firer->sendMessage(&raycastfire::fire);
     if (AudioSource* source = fireAudioSource.get(); source && fireSound) {
         source->pitch = 0.98f + 0.1f * Random::range(0.0f, 1.0f);
         source->clip = fireSound;

@@ -33,6 +33,7 @@ public:
     void Bump() { ++counter; }
     void Add(int n) { counter += n; }
     void Fire() { note("Fire"); }
+    void Unlisted() { note("Unlisted"); }  // left out of the registry
 
     void note(const std::string& what) { journal().push_back(label + ":" + what); }
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreTestComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 
 namespace vantage::test {
@@ -68,6 +71,62 @@ TEST_F(TimeAndCallsTest, UnknownNamesAreLoggedNeverFatal) {
     EXPECT_NE(log.find("NoSuchOperation"), std::string::npos);
     EXPECT_NE(log.find("AlsoMissing"), std::string::npos);
     EXPECT_EQ(log.find("NobodyHasThis"), std::string::npos);
+}
+
+// A second registered type, for calls aimed at the wrong class.
+class Other : public Component {
+    VANTAGE_COMPONENT(Other)
+public:
+    void Ping() {}
+};
+VANTAGE_REGISTER(Other, [](auto& t) { t.op("Ping", &Other::Ping); })
+
+TEST_F(TimeAndCallsTest, CallsByMemberAreCallsByTheirRegisteredName) {
+    // Scheduled by member, seen and cancelled by name, and the other way round.
+    r->invoke(&Recorder::Bump, 0.1f);
+    EXPECT_TRUE(r->isInvoking("Bump"));
+    r->invoke("Fire", 0.1f);
+    EXPECT_TRUE(r->isInvoking(&Recorder::Fire));
+    r->cancelInvoke(&Recorder::Fire);
+    r->invokeRepeating(&Recorder::Add, 0.1f, 0.1f);  // no argument: 0
+    engine.runFrames(12);
+    EXPECT_EQ(r->counter, 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r:Fire"), 0);
+    EXPECT_TRUE(r->isInvoking(&Recorder::Add));
+    r->cancelInvoke(&Recorder::Add);
+    EXPECT_FALSE(r->isInvoking("Add"));
+
+    auto* second = g->addComponent<Recorder>();
+    second->label = "s";
+    g->sendMessage(&Recorder::Fire);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r:Fire"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "s:Fire"), 1);
+}
+
+TEST_F(TimeAndCallsTest, CallsByMemberThatCannotResolveAreErrorLines) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* logged;
+    };
+    Other* other = g->addComponent<Other>();
+    const Case cases[] = {
+        {"unregistered", [&] { r->invoke(&Recorder::Unlisted, 0.1f); }, "not registered"},
+        {"wrong class", [&] { other->invoke(&Recorder::Bump, 0.1f); },
+         "Recorder operation on Other"},
+        {"message", [&] { g->sendMessage(&Recorder::Unlisted); }, "not registered"},
+    };
+    for (const Case& c : cases) {
+        Log::setCapture(true);
+        c.call();
+        engine.runFrames(10);
+        const std::string log = Log::takeCaptured();
+        Log::setCapture(false);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
+    }
+    EXPECT_EQ(r->counter, 0);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r:Unlisted"), 0);
+    EXPECT_EQ(engine.pendingInvokes(), 0u);
 }
 
 TEST_F(TimeAndCallsTest, SendMessageReachesEveryComponentWithTheOperation) {
