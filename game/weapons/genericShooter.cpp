@@ -345,27 +345,13 @@ void genericShooter::ejectOne() {
     GameObject* at = shellPos.get();
     const Vec3 position = at ? at->transform().position() : transform().position();
     const Quat rotation = at ? at->transform().rotation() : transform().rotation();
-    GameObject* casing = nullptr;
-    if (Bulletshells.size() < kMaxShells) {
-        if (!shell) return;
-        casing = instantiate(*shell, position, rotation);
-        if (!casing) return;
-        Bulletshells.emplace_back(casing);
-    } else {
-        for (const auto& ref : Bulletshells)
-            if (GameObject* c = ref.get(); c && !c->activeSelf()) {
-                casing = c;
-                break;
-            }
-        if (!casing) return;
-        if (Rigidbody* body = casing->getComponent<Rigidbody>()) {
-            body->setVelocity(Vec3(0.0f));
-            body->setAngularVelocity(Vec3(0.0f));
-        }
-        casing->setActive(true);
-        casing->transform().setPositionAndRotation(position, rotation);
-    }
+    GameObject* casing = Bulletshells.take(shell);
+    if (!casing) return;
+    casing->transform().setPositionAndRotation(position, rotation);
     if (Rigidbody* body = casing->getComponent<Rigidbody>()) {
+        // A reused casing is still tumbling from its last flight.
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
         body->addRelativeForce(kShellForce, ForceMode::Force);
         body->addRelativeTorque(kShellTorque, ForceMode::Force);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/weapons/ObjectPool.h"
 
 namespace vantage {
 class AudioClip;
@@ -34,6 +35,7 @@ public:
     static float nextField;
     // A reload is running; it outlives the rifle so the next one can resume it.
     static bool isreloading;
+    static constexpr size_t kMaxShells = 10;
 
     Vec3 normalposition{0.0f};
     Vec3 aimposition{0.0f};
@@ -64,7 +66,7 @@ public:
     std::shared_ptr<Prefab> shell;
     Ref<GameObject> shellPos;
     float shellejectdelay = 0;
-    std::vector<Ref<GameObject>> Bulletshells;
+    ObjectPool Bulletshells{kMaxShells};
     Ref<GameObject> clipShell;
     std::vector<Ref<GameObject>> GunMesh;
     Ref<GameObject> Hands;
@@ -76,8 +78,6 @@ public:
     float frame = 0;
     float audioTime = 0;
     float weaponnextfield = 0;
-
-    static constexpr size_t kMaxShells = 10;
 
     void awake() override;
     void start() override;

@@ -40,29 +40,12 @@ Quat upTo(Vec3 normal) {
 }  // namespace
 
 void raycastfire::start() {
-    fillPool(impactnormal, Allbulletshots);
-    fillPool(impactnormalparticle, Allbulletimpactparticle);
+    Allbulletshots.fill(impactnormal, Vec3(0.0f), Quat(1, 0, 0, 0));
+    Allbulletimpactparticle.fill(impactnormalparticle, Vec3(0.0f), Quat(1, 0, 0, 0));
     if (playercontroller* player = playercontroller::Obj.get())
         Damagevalue = player->Assignweapondamagevalue;
     if (UIcontrol* level = UIcontrol::Obj.get()) _UIcontrolref = level;
     _Layermaskval = int(~layerBit(18));
-}
-
-void raycastfire::fillPool(const std::shared_ptr<Prefab>& templ,
-                           std::vector<Ref<GameObject>>& pool) {
-    if (!templ) return;
-    for (int i = 0; i < kPoolSize; ++i) {
-        GameObject* obj = instantiate(*templ, Vec3(0.0f), Quat(1, 0, 0, 0));
-        if (!obj) return;
-        obj->setActive(false);
-        pool.emplace_back(obj);
-    }
-}
-
-GameObject* raycastfire::firstInactive(const std::vector<Ref<GameObject>>& pool) {
-    for (const auto& ref : pool)
-        if (GameObject* obj = ref.get(); obj && !obj->activeSelf()) return obj;
-    return nullptr;
 }
 
 void raycastfire::update() {

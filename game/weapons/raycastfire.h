@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/weapons/ObjectPool.h"
 
 namespace vantage {
 struct Prefab;
@@ -27,20 +28,21 @@ public:
     // A shot was fired less than 1.5 s of game time ago.
     static bool IsShooting;
 
+    static constexpr size_t kPoolSize = 10;
+
     int projectilecount = 1;
     int Damagevalue = 10;
     std::shared_ptr<Prefab> impactnormal;
     std::shared_ptr<Prefab> impactnormalparticle;
     std::shared_ptr<Prefab> BloodPart2;
-    std::vector<Ref<GameObject>> Allbulletshots;
-    std::vector<Ref<GameObject>> Allbulletimpactparticle;
+    ObjectPool Allbulletshots{kPoolSize};
+    ObjectPool Allbulletimpactparticle{kPoolSize};
     int _Layermaskval = ~(1 << 18);
     Ref<UIcontrol> _UIcontrolref;
     std::optional<RaycastHit> hit;
     float timeval = 0;
     float Maxtimeval = 0;
 
-    static constexpr int kPoolSize = 10;
     static constexpr float kRange = 1000.0f;
     static constexpr float kShootingWindow = 1.5f;
 
@@ -49,16 +51,14 @@ public:
 
     void fire();
     void firebullet();
-    GameObject* Poolimpactobjs() const { return firstInactive(Allbulletshots); }
-    GameObject* Poolimpactparticles() const { return firstInactive(Allbulletimpactparticle); }
+    GameObject* Poolimpactobjs() const { return Allbulletshots.firstFree(); }
+    GameObject* Poolimpactparticles() const { return Allbulletimpactparticle.firstFree(); }
 
     static HitZone classify(const RaycastHit& h);
     // The object of the struck collider's rigid body, or the collider's own.
     static GameObject* hitBody(const RaycastHit& h);
 
 private:
-    static GameObject* firstInactive(const std::vector<Ref<GameObject>>& pool);
-    static void fillPool(const std::shared_ptr<Prefab>& templ, std::vector<Ref<GameObject>>& pool);
     void bodyHit(const RaycastHit& h);
     void plainHit(const RaycastHit& h);
     void spawnBlood(const RaycastHit& h);

@@ -236,6 +236,23 @@ TEST_F(GenericShooterTest, TenCasingsInFlightLeaveTheEleventhShotWithout) {
         1.0f);
 }
 
+TEST_F(GenericShooterTest, ADestroyedCasingIsReplacedByAFreshOne) {
+    rifle->DelayForShoot = 0.02f;
+    UIcontrol::Enableshoot = true;
+    runUntil([&] { return rifle->Bulletshells.size() == 10; });
+    UIcontrol::Enableshoot = false;
+    runSeconds(0.1f);
+    GameObject* gone = rifle->Bulletshells[4].get();
+    engine.world().destroy(gone);
+    rifle->fire();
+    runSeconds(0.05f);
+    ASSERT_EQ(rifle->Bulletshells.size(), 10u);
+    int shown = 0;
+    for (const auto& casing : rifle->Bulletshells)
+        shown += casing && casing->activeSelf();
+    EXPECT_EQ(shown, 10);
+}
+
 TEST_F(GenericShooterTest, ScopeReplacesTheRifleExceptDuringAReload) {
     UIcontrol::Enablezoom = true;
     runSeconds(0.2f);
