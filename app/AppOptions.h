@@ -12,7 +12,7 @@ struct AppOptions {
     std::string scene;         // --scene NAME
     int level = 0;             // --level N (1..15), 0 = not given
     std::optional<int> rifle;  // --rifle K
-    int frames = -1;           // --frames N; -1 runs until quit
+    int frames = -1;           // --frames N; -1: no cap
     uint64_t seed = 0;         // --seed S
     bool seedGiven = false;
     std::string dataDir;      // --data-dir DIR
@@ -23,6 +23,7 @@ struct AppOptions {
     bool fullscreen = false;  // --fullscreen
     int width = 1280;         // --window WxH
     int height = 720;
+    bool verbose = false;  // --verbose
     bool help = false;
 };
 

@@ -19,11 +19,14 @@ std::string usageText() {
     return "Vantage: a sniper game.\n"
            "\n"
            "usage: vantage [options]\n"
-           "  --headless            run without a window (needs --frames to end)\n"
+           "  --headless            run without a window; a --level run ends with the\n"
+           "                        level (its complete or fail panel), others run until\n"
+           "                        stopped\n"
            "  --scene NAME          start in this scene (default: Boot)\n"
            "  --level N             start level N (1-15) straight away\n"
            "  --rifle K             with --level: use rifle K\n"
-           "  --frames N            run N frames at a fixed 1/60 s, then exit\n"
+           "  --frames N            stop any run after N frames (headless frames are a\n"
+           "                        fixed 1/60 s)\n"
            "  --seed S              seed of the random generator\n"
            "  --data-dir DIR        where preferences and logs live\n"
            "                        (default $XDG_DATA_HOME/vantage or ~/.local/share/vantage)\n"
@@ -33,7 +36,12 @@ std::string usageText() {
            "  --report json         print one JSON line describing the run on exit\n"
            "  --fullscreen          start in full screen\n"
            "  --window WxH          window size (default 1280x720)\n"
-           "  --help                show this text\n";
+           "  --verbose             show every log line on stderr, not only errors\n"
+           "                        (all of them go to vantage.log in the data folder)\n"
+           "  --help                show this text\n"
+           "\n"
+           "SIGINT or SIGTERM ends any run cleanly: the report is printed, the\n"
+           "preferences are closed and the exit status is 0.\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +61,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fullscreen") {

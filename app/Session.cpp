@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <chrono>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -15,9 +16,31 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/LevelReport.h"
+#include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
 
 namespace vantage::app {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+}  // namespace
+
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() {
+    return gStopSignal != 0;
+}
 
 Session::Session(AppOptions options) : options_(std::move(options)) {}
 
@@ -66,7 +89,7 @@ bool Session::start(std::string& error) {
         game::Upgradepage::Initializedata();
         game::UIcontrol::Levelselected = options_.level;
         game::Upgradepage::Gunindexvalue = options_.rifle.value_or(0);
-        scene = options_.level % 2 == 1 ? "Ingame1" : "Ingame2";
+        scene = game::Levelshandler::sceneOf(options_.level);
     }
     if (const auto loaded = scenes.loadScene(scene); !loaded) {
         error = loaded.error().what();
@@ -82,8 +105,14 @@ void Session::frame(float delta) {
 }
 
 bool Session::finished() const {
-    if (Application::quitRequested()) return true;
+    if (Application::quitRequested() || stopRequested()) return true;
     return options_.frames >= 0 && framesRun_ >= options_.frames;
+}
+
+bool Session::levelOver() const {
+    if (options_.level <= 0) return false;
+    if (game::LevelReport::result() != "none") return true;
+    return SceneManager::get().activeSceneName() != game::Levelshandler::sceneOf(options_.level);
 }
 
 std::string Session::reportJson() const {
@@ -106,8 +135,12 @@ int runHeadless(const AppOptions& options) {
         return 1;
     }
     constexpr float kStep = 1.0f / 60.0f;
-    while (!session.finished())
+    // Without a frame budget a level run ends with its level; nothing else
+    // ends on its own.
+    const bool untilLevelOver = options.frames < 0;
+    while (!session.finished() && !(untilLevelOver && session.levelOver()))
         session.frame(kStep);
+    if (stopRequested()) Log::info("stopped by signal ", int(gStopSignal));
     if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
     return 0;
 }

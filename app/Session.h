@@ -18,8 +18,12 @@ public:
     // the game cannot start.
     bool start(std::string& error);
     void frame(float delta);
-    // The frame budget is used up or the game asked to quit.
+    // The frame budget is used up, the game asked to quit or the process was
+    // asked to stop (SIGINT, SIGTERM).
     bool finished() const;
+    // A --level run whose level is over: its end panel is shown or its scene
+    // was left.
+    bool levelOver() const;
     int framesRun() const { return framesRun_; }
     std::string reportJson() const;
 
@@ -31,6 +35,10 @@ private:
     std::unique_ptr<Engine> engine_;
     int framesRun_ = 0;
 };
+
+// SIGINT and SIGTERM ask the run to stop at the end of its frame.
+void installStopHandlers();
+bool stopRequested();
 
 int runHeadless(const AppOptions& options);
 // The window build (SDL2 + OpenGL).

@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Session.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     using namespace vantage::app;
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
         std::printf("%s", usageText().c_str());
         return 0;
     }
+    vantage::Log::setStderrVerbose(parsed.options.verbose);
+    installStopHandlers();
     return parsed.options.headless ? runHeadless(parsed.options) : runWindowed(parsed.options);
 }

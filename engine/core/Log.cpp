@@ -8,6 +8,7 @@ namespace vantage {
 namespace {
 std::atomic<bool> gEnabled{true};
 std::atomic<bool> gStderr{true};
+std::atomic<bool> gStderrVerbose{true};
 std::mutex gMutex;
 std::FILE* gFile = nullptr;
 bool gCapture = false;
@@ -22,6 +23,9 @@ bool Log::enabled() {
 }
 void Log::setStderr(bool on) {
     gStderr = on;
+}
+void Log::setStderrVerbose(bool on) {
+    gStderrVerbose = on;
 }
 
 bool Log::openFile(const std::string& path) {
@@ -53,7 +57,8 @@ std::string Log::takeCaptured() {
 void Log::write(Level level, std::string_view line) {
     const char* tag = level == Level::Error ? "[error] " : "[info] ";
     std::lock_guard lock(gMutex);
-    if (gStderr) std::fprintf(stderr, "%s%.*s\n", tag, int(line.size()), line.data());
+    if (gStderr && (level == Level::Error || gStderrVerbose))
+        std::fprintf(stderr, "%s%.*s\n", tag, int(line.size()), line.data());
     if (gFile) {
         std::fprintf(gFile, "%s%.*s\n", tag, int(line.size()), line.data());
         std::fflush(gFile);

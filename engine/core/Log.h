@@ -22,6 +22,9 @@ public:
     static void setEnabled(bool on);
     static bool enabled();
     static void setStderr(bool on);
+    // Whether ordinary lines reach stderr too (errors always do); the log
+    // file gets every line either way.
+    static void setStderrVerbose(bool on);
     // Also append lines to this file; empty closes the file sink.
     static bool openFile(const std::string& path);
     static void closeFile();

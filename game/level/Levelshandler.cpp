@@ -30,4 +30,8 @@ void Levelshandler::onDestroy() {
     if (Obj.get() == this) Obj.reset();
 }
 
+const char* Levelshandler::sceneOf(int level) {
+    return level % 2 == 1 ? "Ingame1" : "Ingame2";
+}
+
 }  // namespace vantage::game

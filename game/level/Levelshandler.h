@@ -13,6 +13,9 @@ class Levelshandler : public Component {
     VANTAGE_COMPONENT(Levelshandler)
 public:
     static Ref<Levelshandler> Obj;
+    // The level scene that holds `level`: "Ingame1" for odd levels, "Ingame2"
+    // for even ones; every set-up of a scene is in that scene's Levels.
+    static const char* sceneOf(int level);
 
     // Entry i is the set-up of level i + 1.
     std::vector<Ref<GameObject>> Alllevels;
