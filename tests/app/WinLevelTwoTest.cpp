@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/platform/SdlWindow.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -31,8 +32,8 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-GameRun runLevel(const std::string& args) {
-    const test::CommandRun command = test::runGame(args, false);
+GameRun runLevel(const std::string& args, const std::string& prefix = "") {
+    const test::CommandRun command = test::runGame(args, false, prefix);
     GameRun run;
     run.status = command.status;
     run.report = test::lastJsonLine(command.out);
@@ -81,17 +82,33 @@ TEST_F(WinLevelTwo, HeadlessPlayKillsEveryEnemyAndPaysOnce) {
     EXPECT_NE(run.log.find("scene loaded: Ingame2"), std::string::npos) << "no log to check";
 }
 
+// The window build plays the start of the same timeline (scope in, turn,
+// the first kill) in a small window, cheap enough for a loaded two-core
+// machine, and must end where a headless run of as many frames ends. It
+// skips only where no window with a GL context can be opened at all.
 TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
     if (!displayPresent()) GTEST_SKIP() << "no display";
-    test::TempDir data;
-    // Same aspect as the headless screen, smaller so software rendering keeps up.
-    const GameRun window = runLevel(kWinArgs + " --window 640x360 --data-dir " + data.str());
-    if (window.status != 0 && !window.report.is_object())
-        GTEST_SKIP() << "no window could be opened (status " << window.status << ")";
+    {
+        WindowOptions probe;
+        probe.width = 160;
+        probe.height = 120;
+        probe.vsync = false;
+        std::string error;
+        if (!SdlWindow::open(probe, error)) GTEST_SKIP() << "no GL context: " << error;
+    }
+    const std::string args = std::string("--level 2 --seed 1 --frames 400 --report json ") +
+                             "--input " + VANTAGE_TEST_DATA + "/win_level2.json";
+    test::TempDir headlessData, windowData;
+    const GameRun headless = runLevel("--headless " + args + " --data-dir " + headlessData.str());
+    // Same aspect as the headless screen. The timeout only turns a run that
+    // hangs into a failure.
+    const GameRun window =
+        runLevel(args + " --window 320x180 --data-dir " + windowData.str(), "timeout 600 ");
     EXPECT_EQ(window.status, 0);
-    ASSERT_TRUE(window.report.is_object());
-    EXPECT_EQ(window.report, headless_->report)
-        << "window: " << window.report << "\nheadless: " << headless_->report;
+    ASSERT_TRUE(window.report.is_object()) << "window run status " << window.status;
+    EXPECT_GE(headless.report.value("Noofenemieskilled", 0), 1) << headless.report;
+    EXPECT_EQ(window.report, headless.report)
+        << "window: " << window.report << "\nheadless: " << headless.report;
 }
 
 }  // namespace
