@@ -111,10 +111,10 @@ void collectPaths(Transform& root, std::vector<Transform*>& out) {
 TEST_P(LevelContentTest, RoutesOfThisScenesLevelsLieWithinRifleRange) {
     auto* handler = only<Levelshandler>();
     ASSERT_TRUE(handler);
-    const int parity = UIcontrol::Levelselected % 2;
     int routes = 0;
     for (int level = 1; level <= kLevels; ++level) {
-        if (level % 2 != parity) continue;
+        // Only the levels played in this scene carry routes.
+        if (GetParam() != std::string(Levelshandler::sceneOf(level))) continue;
         GameObject* setup = handler->Alllevels[size_t(level - 1)].get();
         GameObject* marker = setup->child("Playerposition");
         ASSERT_TRUE(marker) << setup->name();
