@@ -234,23 +234,14 @@ TEST_F(GenericShooterTest, TenCasingsInFlightLeaveTheEleventhShotWithout) {
     EXPECT_LT(
         glm::distance(reused->transform().position(), rifle->shellPos->transform().position()),
         1.0f);
-}
 
-TEST_F(GenericShooterTest, ADestroyedCasingIsReplacedByAFreshOne) {
-    rifle->DelayForShoot = 0.02f;
-    UIcontrol::Enableshoot = true;
-    runUntil([&] { return rifle->Bulletshells.size() == 10; });
-    UIcontrol::Enableshoot = false;
-    runSeconds(0.1f);
-    GameObject* gone = rifle->Bulletshells[4].get();
-    engine.world().destroy(gone);
+    // One destroyed by something else leaves the pool; a fresh one takes its place.
+    engine.world().destroy(rifle->Bulletshells[7].get());
     rifle->fire();
     runSeconds(0.05f);
     ASSERT_EQ(rifle->Bulletshells.size(), 10u);
-    int shown = 0;
     for (const auto& casing : rifle->Bulletshells)
-        shown += casing && casing->activeSelf();
-    EXPECT_EQ(shown, 10);
+        EXPECT_TRUE(casing && casing->activeSelf());
 }
 
 TEST_F(GenericShooterTest, ScopeReplacesTheRifleExceptDuringAReload) {
