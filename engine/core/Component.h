@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/core/ComponentAccess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/OperationName.h"
@@ -22,7 +24,8 @@ public:
     Component() = default;
     ~Component() override;
 
-    virtual const TypeInfo& type() const = 0;
+    // This component's registry entry (see VANTAGE_COMPONENT).
+    const TypeInfo& type() const { return componentType(); }
     const std::string& typeName() const;
 
     virtual void awake() {}
@@ -101,10 +104,12 @@ public:
     bool enabledCalled() const { return enableCalled_; }
 
 private:
+    virtual const TypeInfo& componentType() const = 0;
+
     template <typename C, typename F>
     const std::string* nameOf(F C::*op) const {
         if (!dynamic_cast<const C*>(this)) {
-            wrongClass(C::staticType());
+            wrongClass(ComponentAccess::registered<C>());
             return nullptr;
         }
         return operationName(op);
@@ -121,12 +126,15 @@ private:
 
 }  // namespace vantage
 
-// Inside a component class: ties it to its registry entry (see Registry.h).
-#define VANTAGE_COMPONENT(Type)                        \
-public:                                                \
-    static const ::vantage::TypeInfo& staticType();    \
-    const ::vantage::TypeInfo& type() const override { \
-        return staticType();                           \
-    }                                                  \
-                                                       \
-private:
+// Inside a component class, anywhere in its body: ties it to its registry
+// entry (VANTAGE_REGISTER beside it). It leaves the access of what follows as
+// it was.
+#define VANTAGE_COMPONENT(Type)                                                         \
+    friend struct ::vantage::ComponentAccess;                                           \
+    using VantageComponentSelf = Type;                                                  \
+    static const ::vantage::TypeInfo& vantageRegisteredType();                          \
+    const ::vantage::TypeInfo& componentType() const override {                         \
+        static_assert(std::is_same_v<Type, std::remove_cvref_t<decltype(*this)>>,       \
+                      "VANTAGE_COMPONENT(" #Type ") must name the class it stands in"); \
+        return vantageRegisteredType();                                                 \
+    }

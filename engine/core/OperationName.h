@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/ComponentAccess.h"
+
 namespace vantage {
 
 struct TypeInfo;
@@ -19,7 +21,7 @@ const std::string* registeredOperationName(const TypeInfo& type, const std::type
 template <typename C, typename F>
 requires std::is_function_v<F>
 const std::string* operationName(F C::*member) {
-    return registeredOperationName(C::staticType(), typeid(member), &member);
+    return registeredOperationName(ComponentAccess::registered<C>(), typeid(member), &member);
 }
 
 }  // namespace vantage

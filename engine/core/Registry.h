@@ -98,6 +98,11 @@ class FieldList {
 public:
     template <typename M>
     FieldList& field(std::string name, M T::*member) {
+        static_assert(
+            requires { FieldCodec<M>::kind(); },
+            "t.field(name, &Type::member): the member's type is not a field kind "
+            "(bool, int, float, string, vectors, rotation, colour, rect, enum, Ref, "
+            "asset, list, or a struct with describe)");
         fields.push_back({std::move(name), FieldCodec<M>::kind(),
                           [member](void* obj, const Json& v, FieldReader& r) {
                               FieldCodec<M>::read(static_cast<T*>(obj)->*member, v, r);
@@ -174,6 +179,15 @@ public:
             return type == typeid(M) && *static_cast<const M*>(member) == fn;
         };
     }
+    // Anything else is a mistake worth a plain message.
+    template <typename Fn>
+    TypeBuilder& op(std::string, Fn) {
+        static_assert(sizeof(Fn) == 0,
+                      "t.op(name, &Type::Operation): an operation is a non-const member "
+                      "function of the registered type itself, taking nothing or one int, "
+                      "float, bool, enum or string");
+        return *this;
+    }
     std::map<std::string, OperationInfo, std::less<>> ops;
 
     template <typename F>
@@ -188,6 +202,12 @@ public:
         return info;
     }
 };
+
+// Data names a component type without its namespace.
+constexpr std::string_view unqualifiedTypeName(std::string_view spelled) {
+    const size_t colon = spelled.rfind(':');
+    return colon == std::string_view::npos ? spelled : spelled.substr(colon + 1);
+}
 
 struct TypeRegistrar {
     explicit TypeRegistrar(const TypeInfo& (*get)()) { Registry::add(get()); }
@@ -313,14 +333,31 @@ struct FieldCodec<T> {
 
 }  // namespace vantage
 
-#define VANTAGE_REGISTER(Type, ...)                                                 \
-    const ::vantage::TypeInfo& Type::staticType() {                                 \
-        static const ::vantage::TypeInfo info =                                     \
-            ::vantage::TypeBuilder<Type>::build(#Type, __VA_ARGS__);                \
-        return info;                                                                \
-    }                                                                               \
-    [[maybe_unused]] static const ::vantage::TypeRegistrar vantageRegistrar_##Type( \
-        &Type::staticType);
+#define VANTAGE_REGISTER_CONCAT2(a, b) a##b
+#define VANTAGE_REGISTER_CONCAT(a, b) VANTAGE_REGISTER_CONCAT2(a, b)
+
+// Registers a component type: VANTAGE_REGISTER(Type, [](auto& t) { ... }) in
+// the class's namespace or any namespace around it (then with the qualified
+// name), once in the program. The describe function may name private members.
+#define VANTAGE_REGISTER(Type, ...)                                                         \
+    static_assert(std::is_base_of_v<::vantage::Component, Type>,                            \
+                  "VANTAGE_REGISTER(" #Type "): " #Type                                     \
+                  " does not derive from vantage::Component");                              \
+    static_assert(::vantage::ComponentAccess::declaresItself<Type>(),                       \
+                  "VANTAGE_REGISTER(" #Type "): the class body of " #Type                   \
+                  " needs VANTAGE_COMPONENT(" #Type ")");                                   \
+    const ::vantage::TypeInfo& Type::vantageRegisteredType() {                              \
+        using VantageDescribe = decltype(__VA_ARGS__);                                      \
+        static_assert(std::is_invocable_v<VantageDescribe&, ::vantage::TypeBuilder<Type>&>, \
+                      "VANTAGE_REGISTER(" #Type                                             \
+                      ", describe): describe must be callable as "                          \
+                      "describe(t), for example [](auto& t) { t.field(...); t.op(...); }"); \
+        static const ::vantage::TypeInfo info = ::vantage::TypeBuilder<Type>::build(        \
+            std::string(::vantage::unqualifiedTypeName(#Type)).c_str(), __VA_ARGS__);       \
+        return info;                                                                        \
+    }                                                                                       \
+    [[maybe_unused]] static const ::vantage::TypeRegistrar VANTAGE_REGISTER_CONCAT(         \
+        vantageRegistrar_, __COUNTER__)(&::vantage::ComponentAccess::registered<Type>);
 
 #define VANTAGE_ENUM_NAMES(Enum, ...)                   \
     template <>                                         \
