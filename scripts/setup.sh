@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format
+  build-essential cmake ninja-build pkg-config git clang-format python3
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libglm-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev

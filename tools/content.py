@@ -5,7 +5,9 @@ import json
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
+# VANTAGE_ASSETS_OUT sends the output elsewhere (tools/check_assets.py uses it
+# to prove the committed files are exactly what the generators write).
+ASSETS = os.environ.get("VANTAGE_ASSETS_OUT") or os.path.join(ROOT, "assets")
 
 
 # Decimal places kept for coordinates; a generator may set its own.
