@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/LoadError.h"
 #include "engine/core/Math.h"
 
 namespace vantage {
@@ -21,9 +22,9 @@ struct Sprite {
     Vec2 size() const { return {rect.width, rect.height}; }
 
     // From assets/sprites/<name>.json ({"texture", "rect", "border", "shape",
-    // "size", "cornerRadius"}) or assets/sprites/<name>.png; null when neither exists
-    // or the description is bad (with a log line).
-    static std::shared_ptr<Sprite> load(const std::string& name);
+    // "size", "cornerRadius"}) or assets/sprites/<name>.png; null when neither
+    // exists, a LoadError when the description or the picture is bad.
+    static LoadResult<std::shared_ptr<Sprite>> load(const std::string& name);
 };
 
 }  // namespace vantage
