@@ -6,10 +6,15 @@
 
 namespace vantage {
 
-// Preferences that live as long as the object: tests, and the fallback when
-// no file can be kept.
+// Preferences that live as long as the object: tests, the fallback when no
+// file can be kept, and a read-only view of a file that cannot be written.
 class MemoryPreferenceStore : public PreferenceStore {
 public:
+    using Values = std::unordered_map<std::string, Value>;
+
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(Values values) : values_(std::move(values)) {}
+
     bool persistent() const override { return false; }
 
 protected:
@@ -17,7 +22,7 @@ protected:
     void write(const std::string& key, Value value) override;
 
 private:
-    std::unordered_map<std::string, Value> values_;
+    Values values_;
 };
 
 }  // namespace vantage

@@ -9,7 +9,34 @@ namespace vantage {
 // default (hasKey is true for either kind).
 class PreferenceStore {
 public:
-    using Value = std::variant<int, std::string>;
+    // A stored entry that could not be read as either kind: the key exists, both
+    // kinds read as their defaults, and nothing rewrites it but a real write.
+    struct Unreadable {
+        bool operator==(const Unreadable&) const = default;
+    };
+    using Value = std::variant<int, std::string, Unreadable>;
+
+    // Makes every write while it lives one change: all of them are on disk when
+    // the outermost batch ends, or (after a crash) none is. Batches nest; only
+    // the outermost one commits. Any player action that writes several keys
+    // holds one, so the keys can never disagree after a crash:
+    //     PreferenceStore::Batch batch(store);
+    //     store.setInt("a", 1);
+    //     store.setInt("b", 2);
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store) : store_(store) {
+            if (store_.batchDepth_++ == 0) store_.beginBatch();
+        }
+        ~Batch() {
+            if (--store_.batchDepth_ == 0) store_.commitBatch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
 
     virtual ~PreferenceStore() = default;
 
@@ -25,6 +52,13 @@ public:
 protected:
     virtual const Value* find(const std::string& key) const = 0;
     virtual void write(const std::string& key, Value value) = 0;
+    // Called around the writes of the outermost batch.
+    virtual void beginBatch() {}
+    virtual void commitBatch() {}
+    bool inBatch() const { return batchDepth_ > 0; }
+
+private:
+    int batchDepth_ = 0;
 };
 
 }  // namespace vantage

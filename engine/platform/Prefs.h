@@ -20,6 +20,13 @@ public:
     }
     static bool hasKey(const std::string& key) { return store().hasKey(key); }
 
+    // A batch on the engine's store: `Prefs::Batch batch;` makes the writes
+    // that follow in the scope one change on disk (see PreferenceStore::Batch).
+    class Batch : public PreferenceStore::Batch {
+    public:
+        Batch() : PreferenceStore::Batch(store()) {}
+    };
+
     static PreferenceStore& store();
 };
 

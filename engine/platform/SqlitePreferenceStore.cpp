@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -27,11 +30,14 @@ constexpr int kBusyTimeoutMs = 50;
 constexpr int kCheckpointPages = 256;
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
-const char* const kSideFiles[] = {"-wal", "-shm"};
+// Longest stored text quoted in an error line.
+constexpr size_t kQuoteChars = 60;
+const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
 
-// Why a file could not be used: a bad file is moved aside, anything else
-// (folder, permissions, disk) leaves the game on memory.
-enum class Failure { BadFile, Unusable };
+// Why a file could not be used: a damaged or foreign file is moved aside
+// under a name that says which, a link or special file is left alone, and
+// anything else (folder, permissions, disk, locks) gets a read-only view.
+enum class Failure { Corrupt, Foreign, Refused, Unusable };
 
 struct OpenError {
     Failure failure;
@@ -51,7 +57,7 @@ bool isBadFileCode(int rc) {
 
 OpenError errorFrom(sqlite3* db, int rc, const std::string& what) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {isBadFileCode(rc) ? Failure::BadFile : Failure::Unusable, what + ": " + message};
+    return {isBadFileCode(rc) ? Failure::Corrupt : Failure::Unusable, what + ": " + message};
 }
 
 // Runs a statement, handing each row to `row`.
@@ -76,18 +82,35 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+// Stored text as it may appear in a log line: printable, short, quoted.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (size_t i = 0; i < text.size() && i < kQuoteChars; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (text.size() > kQuoteChars) out += "...";
+    return out + "'";
+}
+
 std::optional<OpenError> checkSound(sqlite3* db) {
     std::string verdict;
     if (auto e = query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
             if (verdict.empty()) verdict = columnText(s, 0);
         }))
         return e;
-    if (verdict != "ok") return OpenError{Failure::BadFile, "quick_check: " + verdict};
+    if (verdict != "ok") return OpenError{Failure::Corrupt, "quick_check: " + verdict};
     return std::nullopt;
 }
 
-// An empty file becomes ours; one with other tables and no preference table
-// belongs to someone else and is left intact.
+// An empty file becomes ours, as does one whose preference table has at least
+// our columns (more are left alone); anything else belongs to someone else.
 std::optional<OpenError> checkSchema(sqlite3* db) {
     std::vector<std::string> tables;
     if (auto e = query(db, "SELECT name FROM sqlite_master WHERE type = 'table'",
@@ -98,12 +121,14 @@ std::optional<OpenError> checkSchema(sqlite3* db) {
     if (auto e = query(db, "PRAGMA table_info(prefs)",
                        [&](sqlite3_stmt* s) { columns.push_back(columnText(s, 1)); }))
         return e;
-    const std::vector<std::string> expected{"key", "kind", "int_value", "text_value"};
-    if (columns == expected) return std::nullopt;
+    bool ours = true;
+    for (const char* wanted : {"key", "kind", "int_value", "text_value"})
+        ours = ours && std::find(columns.begin(), columns.end(), wanted) != columns.end();
+    if (ours) return std::nullopt;
     std::string list;
     for (const auto& t : tables)
-        list += (list.empty() ? "" : ", ") + t;
-    return OpenError{Failure::BadFile, "not a preference file (tables: " + list + ")"};
+        list += (list.empty() ? "" : ", ") + quoted(t);
+    return OpenError{Failure::Foreign, "not a preference file (tables: " + list + ")"};
 }
 
 std::optional<OpenError> configure(sqlite3* db) {
@@ -111,29 +136,48 @@ std::optional<OpenError> configure(sqlite3* db) {
     if (auto e = query(db, "PRAGMA journal_mode = WAL",
                        [&](sqlite3_stmt* s) { mode = columnText(s, 0); }))
         return e;
-    if (mode != "wal")
-        Log::error("preferences: write-ahead log unavailable, journal mode is '", mode, "'");
+    // Without the log every write would sync; a file that cannot have one
+    // (its folder is read-only, the log name is taken) is read, not written.
+    if (mode != "wal") return OpenError{Failure::Unusable, "the write-ahead log cannot be created"};
     if (auto e = exec(db, "PRAGMA synchronous = NORMAL")) return e;
     return exec(db,
                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
                 "kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID");
 }
 
+// An entry that is neither a 32-bit integer nor a text is kept as unreadable:
+// the key exists, its reads give their defaults, and the stored text stays
+// as it is until the key is written again.
+PreferenceStore::Value readEntry(sqlite3_stmt* s, const std::string& key) {
+    const int kind = sqlite3_column_int(s, 1);
+    const int intType = sqlite3_column_type(s, 2);
+    const sqlite3_int64 number = sqlite3_column_int64(s, 2);
+    std::string why;
+    if (kind == kKindInt) {
+        if (intType == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX)
+            return PreferenceStore::Value(int(number));
+        why = intType == SQLITE_NULL ? "holds no number"
+              : intType == SQLITE_INTEGER
+                  ? "holds " + quoted(columnText(s, 2)) + ", outside the 32-bit range"
+                  : "holds " + quoted(columnText(s, 2)) + ", which is not a whole number";
+    } else if (kind == kKindText) {
+        if (sqlite3_column_type(s, 3) != SQLITE_NULL)
+            return PreferenceStore::Value(columnText(s, 3));
+        why = "holds no text";
+    } else {
+        why = "has unknown kind " + quoted(columnText(s, 1)) + " (number " +
+              quoted(columnText(s, 2)) + ", text " + quoted(columnText(s, 3)) + ")";
+    }
+    Log::error("preferences: ", quoted(key), " ", why,
+               "; its default is used and the stored value is kept until it is next written");
+    return PreferenceStore::Unreadable{};
+}
+
 std::optional<OpenError> loadValues(sqlite3* db, Values& values) {
-    int skipped = 0;
-    auto e = query(db, "SELECT key, kind, int_value, text_value FROM prefs", [&](sqlite3_stmt* s) {
-        const int kind = sqlite3_column_int(s, 1);
-        const sqlite3_int64 number = sqlite3_column_int64(s, 2);
-        if (kind == kKindInt && sqlite3_column_type(s, 2) == SQLITE_INTEGER && number >= INT_MIN &&
-            number <= INT_MAX)
-            values.insert_or_assign(columnText(s, 0), PreferenceStore::Value(int(number)));
-        else if (kind == kKindText)
-            values.insert_or_assign(columnText(s, 0), PreferenceStore::Value(columnText(s, 3)));
-        else
-            ++skipped;
+    return query(db, "SELECT key, kind, int_value, text_value FROM prefs", [&](sqlite3_stmt* s) {
+        std::string key = columnText(s, 0);
+        values.insert_or_assign(key, readEntry(s, key));
     });
-    if (skipped > 0) Log::error("preferences: ignored ", skipped, " malformed entries");
-    return e;
 }
 
 std::optional<OpenError> prepareUpsert(Opened& o) {
@@ -150,6 +194,46 @@ void closeOpened(Opened& o) {
     o = Opened{};
 }
 
+fs::path withSuffix(const fs::path& path, const std::string& suffix) {
+    return fs::path(path.string() + suffix);
+}
+
+std::vector<fs::path> sideFiles(const fs::path& path) {
+    std::vector<fs::path> files;
+    for (const char* side : kSideFiles)
+        files.push_back(withSuffix(path, side));
+    return files;
+}
+
+// The file and its side files must be plain files of a sane size, or absent:
+// a link would have SQLite create and write files wherever it points, and a
+// pipe or device would block or never end. A side file in the way (a folder
+// of that name) leaves the file readable but not writable.
+std::optional<OpenError> checkFiles(const fs::path& path) {
+    std::vector<fs::path> files{path};
+    for (const fs::path& f : sideFiles(path))
+        files.push_back(f);
+    for (const fs::path& f : files) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(f, ec);
+        if (st.type() == fs::file_type::not_found) continue;
+        if (ec) return OpenError{Failure::Unusable, f.string() + ": " + ec.message()};
+        if (st.type() == fs::file_type::symlink)
+            return OpenError{Failure::Refused,
+                             f.string() + " is a symbolic link, which is not followed"};
+        if (st.type() != fs::file_type::regular)
+            return OpenError{f == path ? Failure::Refused : Failure::Unusable,
+                             f.string() + " is not a regular file"};
+        const std::uintmax_t size = fs::file_size(f, ec);
+        if (!ec && size > SqlitePreferenceStore::kMaxFileBytes)
+            return OpenError{Failure::Corrupt,
+                             f.string() + " is larger than " +
+                                 std::to_string(SqlitePreferenceStore::kMaxFileBytes >> 20) +
+                                 " MiB"};
+    }
+    return std::nullopt;
+}
+
 // Looked at before SQLite opens it: SQLite would drop a log it cannot read
 // when it closes such a file, and the log is to be moved aside with it.
 std::optional<OpenError> checkHeader(const fs::path& path) {
@@ -161,7 +245,7 @@ std::optional<OpenError> checkHeader(const fs::path& path) {
     if (in.gcount() == 0) return std::nullopt;  // empty: a new database
     if (in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0)
         return std::nullopt;
-    return OpenError{Failure::BadFile, "not an SQLite file"};
+    return OpenError{Failure::Corrupt, "not an SQLite file"};
 }
 
 void keepLogOnClose(sqlite3* db, bool keep) {
@@ -172,10 +256,12 @@ void keepLogOnClose(sqlite3* db, bool keep) {
 // Reads only until the file is known to be ours, so a foreign database is
 // never switched to our journal mode, and its log is never deleted.
 std::optional<OpenError> tryOpen(const fs::path& path, Opened& o) {
-    std::optional<OpenError> e = checkHeader(path);
+    std::optional<OpenError> e = checkFiles(path);
+    if (!e) e = checkHeader(path);
     if (e) return e;
     const int rc =
-        sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &o.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) e = errorFrom(nullptr, rc, "open");
     if (!e) {
         sqlite3_extended_result_codes(o.db, 1);
@@ -184,12 +270,67 @@ std::optional<OpenError> tryOpen(const fs::path& path, Opened& o) {
         e = checkSound(o.db);
     }
     if (!e) e = checkSchema(o.db);
+    if (!e && sqlite3_db_readonly(o.db, "main") == 1)
+        e = OpenError{Failure::Unusable, "the file is read-only"};
     if (!e) keepLogOnClose(o.db, false);
     if (!e) e = configure(o.db);
     if (!e) e = loadValues(o.db, o.values);
     if (!e) e = prepareUpsert(o);
     if (e) closeOpened(o);
     return e;
+}
+
+std::string fileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads a sound file of ours without writing anything: first as a reader that
+// sees the log, then, when even that needs a write (no index file and a
+// read-only folder) or a lock is in the way, the file alone.
+std::optional<Values> readOnlyValues(const fs::path& path, std::string& note) {
+    const auto files = checkFiles(path);
+    if ((files && files->failure != Failure::Unusable) || checkHeader(path)) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) == 0)
+        return std::nullopt;
+    // A side file in the way would be opened by a reader: read the file alone.
+    const std::vector<const char*> queries =
+        files ? std::vector<const char*>{"immutable=1"}
+              : std::vector<const char*>{"mode=ro", "immutable=1"};
+    for (const char* query : queries) {
+        Opened o;
+        const std::string uri = fileUri(path, query);
+        const int rc =
+            sqlite3_open_v2(uri.c_str(), &o.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::optional<OpenError> e;
+        if (rc != SQLITE_OK) e = errorFrom(nullptr, rc, "open");
+        if (!e) {
+            sqlite3_busy_timeout(o.db, kBusyTimeoutMs);
+            e = checkSound(o.db);
+        }
+        if (!e) e = checkSchema(o.db);
+        if (!e) e = loadValues(o.db, o.values);
+        Values values = std::move(o.values);
+        closeOpened(o);
+        if (e) continue;
+        const fs::path log = withSuffix(path, "-wal");
+        if (std::string(query) == "immutable=1" && fs::is_regular_file(log, ec) &&
+            fs::file_size(log, ec) > 0)
+            note = "; the latest changes in its log could not be read";
+        return values;
+    }
+    return std::nullopt;
 }
 
 std::string timeStamp() {
@@ -201,23 +342,23 @@ std::string timeStamp() {
     return text;
 }
 
-fs::path withSuffix(const fs::path& path, const std::string& suffix) {
-    return fs::path(path.string() + suffix);
+bool taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-fs::path freeAsideName(const fs::path& path) {
-    const fs::path base = withSuffix(path, ".corrupt-" + timeStamp());
+fs::path freeAsideName(const fs::path& path, const char* what) {
+    const fs::path base = withSuffix(path, std::string(".") + what + "-" + timeStamp());
     fs::path name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec); ++n)
+    for (int n = 2; taken(name) || taken(withSuffix(name, "-wal")); ++n)
         name = withSuffix(base, "-" + std::to_string(n));
     return name;
 }
 
-// Renames the file and its log and index files together, so the fresh file
-// never picks up a log that belongs to the old one. Nothing is deleted.
-bool moveAside(const fs::path& path, fs::path& aside) {
-    aside = freeAsideName(path);
+// Renames the file and its side files together, so the fresh file never
+// picks up a log that belongs to the old one. Nothing is deleted.
+bool moveAside(const fs::path& path, Failure failure, fs::path& aside) {
+    aside = freeAsideName(path, failure == Failure::Foreign ? "foreign" : "corrupt");
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -226,7 +367,7 @@ bool moveAside(const fs::path& path, fs::path& aside) {
     }
     for (const char* side : kSideFiles) {
         const fs::path from = withSuffix(path, side);
-        if (!fs::exists(from, ec)) continue;
+        if (!taken(from)) continue;
         fs::rename(from, withSuffix(aside, side), ec);
         if (ec) {
             Log::error("preferences: cannot move ", from.string(), " aside: ", ec.message());
@@ -236,8 +377,19 @@ bool moveAside(const fs::path& path, fs::path& aside) {
     return true;
 }
 
-std::shared_ptr<PreferenceStore> memoryFallback(const fs::path& path, const std::string& reason) {
-    Log::error("preferences: cannot keep ", path.string(), " (", reason,
+// What the player sees when the file cannot be written: the saved progress
+// if it can be read, else nothing; either way no write reaches the disk.
+std::shared_ptr<PreferenceStore> memoryFallback(const fs::path& path, const OpenError& e) {
+    if (e.failure == Failure::Unusable && !path.empty()) {
+        std::string note;
+        if (auto values = readOnlyValues(path, note)) {
+            Log::error("preferences: cannot write ", path.string(), " (", e.reason,
+                       "); showing the saved progress read-only", note,
+                       "; progress will not be saved");
+            return std::make_shared<MemoryPreferenceStore>(std::move(*values));
+        }
+    }
+    Log::error("preferences: cannot keep ", path.string(), " (", e.reason,
                "); progress is kept in memory only and will not be saved");
     return std::make_shared<MemoryPreferenceStore>();
 }
@@ -252,7 +404,8 @@ public:
     static std::unique_ptr<Checkpointer> start(const fs::path& path) {
         sqlite3* db = nullptr;
         if (sqlite3_threadsafe() == 0 ||
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                            nullptr) != SQLITE_OK) {
             Log::error("preferences: no background log copy (",
                        db ? sqlite3_errmsg(db) : "single-threaded SQLite",
                        "); writes may now and then wait for the disk");
@@ -313,17 +466,17 @@ private:
 };
 
 std::shared_ptr<PreferenceStore> SqlitePreferenceStore::open(const fs::path& path) {
-    if (path.empty()) return memoryFallback(path, "no file name");
+    if (path.empty()) return memoryFallback(path, {Failure::Refused, "no file name"});
     Opened o;
     auto e = tryOpen(path, o);
-    if (e && e->failure == Failure::BadFile) {
+    if (e && (e->failure == Failure::Corrupt || e->failure == Failure::Foreign)) {
         fs::path aside;
-        if (!moveAside(path, aside)) return memoryFallback(path, e->reason);
+        if (!moveAside(path, e->failure, aside)) return memoryFallback(path, *e);
         Log::error("preferences: ", path.string(), " is unusable (", e->reason, "); moved to ",
                    aside.string(), " and starting fresh");
         e = tryOpen(path, o);
     }
-    if (e) return memoryFallback(path, e->reason);
+    if (e) return memoryFallback(path, *e);
     return std::shared_ptr<PreferenceStore>(
         new SqlitePreferenceStore(path, o.db, o.upsert, std::move(o.values)));
 }
@@ -340,6 +493,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, sqlite3* db, sqlite3
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (batchOpen_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_wal_hook(db_, nullptr, nullptr);
     checkpointer_.reset();
     sqlite3_finalize(upsert_);
@@ -354,24 +508,57 @@ const PreferenceStore::Value* SqlitePreferenceStore::find(const std::string& key
 // The value stays in memory even if the disk refuses it, so the session goes
 // on consistently; the failure is logged.
 void SqlitePreferenceStore::write(const std::string& key, Value value) {
-    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(upsert_, 2, kKindInt);
-        sqlite3_bind_int(upsert_, 3, *i);
-        sqlite3_bind_null(upsert_, 4);
-    } else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_int(upsert_, 2, kKindText);
-        sqlite3_bind_null(upsert_, 3);
-        sqlite3_bind_text(upsert_, 4, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    if (std::holds_alternative<Unreadable>(value)) return;  // nothing the game can write
+    // Once a write of the batch failed the batch is lost: the rest stays in memory.
+    bool saved = false;
+    if (!(batchOpen_ && batchFailed_)) {
+        sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kKindInt);
+            sqlite3_bind_int(upsert_, 3, *i);
+            sqlite3_bind_null(upsert_, 4);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_int(upsert_, 2, kKindText);
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_text(upsert_, 4, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        saved = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!saved)
+            Log::error("preferences: '", key, "' was not saved to ", path_.string(), ": ",
+                       sqlite3_errmsg(db_));
     }
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE)
-        Log::error("preferences: '", key, "' was not saved to ", path_.string(), ": ",
-                   sqlite3_errmsg(db_));
+    if (batchOpen_) {
+        ++batchWrites_;
+        batchFailed_ = batchFailed_ || !saved;
+    }
     values_.insert_or_assign(key, std::move(value));
+}
+
+// Without its transaction nothing of the batch goes to disk: a part of it
+// would leave keys that disagree.
+void SqlitePreferenceStore::beginBatch() {
+    batchOpen_ = true;
+    batchWrites_ = 0;
+    batchFailed_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK;
+}
+
+// A batch is all or nothing: one failed write rolls back the rest.
+void SqlitePreferenceStore::commitBatch() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    if (sqlite3_get_autocommit(db_)) {
+        batchFailed_ = true;  // SQLite already rolled it back
+    } else if (!batchFailed_ &&
+               sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return;
+    }
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::error("preferences: a batch of ", batchWrites_, " writes was not saved to ",
+               path_.string(), ": ", why);
 }
 
 }  // namespace vantage

@@ -11,17 +11,25 @@ struct sqlite3_stmt;
 
 namespace vantage {
 
-// Preferences in an SQLite file. Reads come from memory; each write is its own
-// committed transaction in the write-ahead log when the call returns, so it
-// survives the game being killed (not a power cut: the log is not synced per
-// write, which keeps a write to tens of microseconds; copying the log back
-// into the file, which does sync, happens on a background thread).
+// Preferences in an SQLite file. Reads come from memory; each write (or each
+// batch of writes) is its own committed transaction in the write-ahead log
+// when the call returns, so it survives the game being killed (not a power
+// cut: the log is not synced per write, which keeps a write to tens of
+// microseconds; copying the log back into the file, which does sync, happens
+// on a background thread).
 class SqlitePreferenceStore : public PreferenceStore {
 public:
-    // Never null. A file that is not ours or not sound is renamed aside
-    // ("<file>.corrupt-YYYYMMDD-HHMMSS", side files with it) and a fresh one
-    // started; when no file can be kept the game runs on memory. Both are
-    // logged as errors.
+    // Larger database or log files are not read: no preference file of ours
+    // comes near this.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+    // Never null; every problem is an error line. A damaged file is renamed
+    // aside as "<file>.corrupt-YYYYMMDD-HHMMSS", a database that is not ours
+    // as "<file>.foreign-...", side files with it, and a fresh one started.
+    // A sound file that cannot be written (read-only folder or disk, full
+    // disk, locked by another program) is read into a memory store, so the
+    // progress shows but is not saved. Links and special files are refused
+    // and the game runs on memory; nothing is created outside the folder.
     static std::shared_ptr<PreferenceStore> open(const std::filesystem::path& path);
 
     ~SqlitePreferenceStore() override;
@@ -34,6 +42,8 @@ public:
 protected:
     const Value* find(const std::string& key) const override;
     void write(const std::string& key, Value value) override;
+    void beginBatch() override;
+    void commitBatch() override;
 
 private:
     SqlitePreferenceStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* upsert,
@@ -43,6 +53,10 @@ private:
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     std::unordered_map<std::string, Value> values_;
+    // State of the open batch: its transaction began, and whether a write failed.
+    bool batchOpen_ = false;
+    int batchWrites_ = 0;
+    bool batchFailed_ = false;
     class Checkpointer;
     std::unique_ptr<Checkpointer> checkpointer_;
 };

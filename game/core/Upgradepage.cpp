@@ -27,6 +27,7 @@ void storeBalance(int64_t balance) {
 }  // namespace
 
 void Upgradepage::Initializedata() {
+    const Prefs::Batch defaults;
     if (!Prefs::hasKey(Gunsunlocked)) Prefs::setString(Gunsunlocked, kFirstRunUnlocks);
     if (!Prefs::hasKey(Totalcash)) Prefs::setInt(Totalcash, 0);
     if (!Prefs::hasKey(Totalmissionsunlocked)) Prefs::setInt(Totalmissionsunlocked, 1);
@@ -54,6 +55,18 @@ void Upgradepage::Unlockbikenow(int indexvalue) {
     }
     unlocks[size_t(indexvalue)] = '1';
     Prefs::setString(Gunsunlocked, unlocks);
+}
+
+bool Upgradepage::Purchasegun(int indexvalue, int price) {
+    if (CheckCash() < price) return false;
+    if (indexvalue < 0 || size_t(indexvalue) >= Prefs::getString(Gunsunlocked).size()) {
+        Log::error("Purchasegun: weapon ", indexvalue, " is outside the unlock text; not bought");
+        return false;
+    }
+    const Prefs::Batch purchase;
+    Unlockbikenow(indexvalue);
+    Deductcash(price);
+    return true;
 }
 
 }  // namespace vantage::game

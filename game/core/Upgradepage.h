@@ -25,6 +25,10 @@ public:
     static int CheckCash();
     // Marks weapon `indexvalue` as unlocked in the unlock text.
     static void Unlockbikenow(int indexvalue);
+    // The buy button's work: with at least `price` coins, unlocks the weapon
+    // and pays for it as one change of the store; false (nothing changed) with
+    // fewer coins or a weapon outside the unlock text.
+    static bool Purchasegun(int indexvalue, int price);
 };
 
 }  // namespace vantage::game

@@ -300,6 +300,8 @@ void UIcontrol::ShowLevelComplete() {
     // Coins only for the first completion of the furthest unlocked mission.
     const int unlocked = Prefs::getInt(Upgradepage::Totalmissionsunlocked, 1);
     if (Levelselected >= unlocked) {
+        // The unlock and its coins land together, or neither does.
+        const Prefs::Batch win;
         Prefs::setInt(Upgradepage::Totalmissionsunlocked, unlocked + 1);
         if (reward) Upgradepage::Addcash(*reward);
     }

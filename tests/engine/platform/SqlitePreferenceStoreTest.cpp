@@ -195,21 +195,55 @@ TEST_F(SqlitePreferenceStoreTest, ABadFileIsMovedAsideWithItsLogAndAFreshStoreSt
     }
 }
 
-TEST_F(SqlitePreferenceStoreTest, AForeignDatabaseIsLeftIntactBesideAFreshStore) {
+void runSql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('a')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
     sqlite3_close(db);
+}
 
-    const auto store = open();
-    EXPECT_TRUE(store->persistent());
-    const auto aside = filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(firstRow(aside[0], "SELECT name FROM contacts"), "a");
-    EXPECT_EQ(firstRow(aside[0], "PRAGMA journal_mode"), "delete") << "not switched to our log";
-    EXPECT_NE(Log::takeCaptured().find("contacts"), std::string::npos);
+// Tables of someone else's: a preference table missing our columns is not ours either.
+TEST_F(SqlitePreferenceStoreTest, AForeignDatabaseIsMovedAsideAsForeignAndLeftIntact) {
+    const char* const foreign[] = {
+        "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('a')",
+        "CREATE TABLE prefs(name TEXT); CREATE TABLE contacts(name TEXT);"
+        "INSERT INTO contacts VALUES('a')",
+    };
+    for (const char* sql : foreign) {
+        SCOPED_TRACE(sql);
+        for (const auto& old : fs::directory_iterator(dir.path()))
+            fs::remove(old.path());
+        runSql(file, sql);
+        Log::takeCaptured();
+        const auto store = open();
+        EXPECT_TRUE(store->persistent());
+        const auto aside = filesStartingWith(dir.path(), "prefs.sqlite3.foreign-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt").empty());
+        EXPECT_EQ(firstRow(aside[0], "SELECT name FROM contacts"), "a");
+        EXPECT_EQ(firstRow(aside[0], "PRAGMA journal_mode"), "delete") << "not switched to our log";
+        EXPECT_NE(Log::takeCaptured().find("contacts"), std::string::npos);
+    }
+}
+
+// A later version may add columns: the file is still ours and is used in place.
+TEST_F(SqlitePreferenceStoreTest, APreferenceTableWithMoreColumnsIsUsed) {
+    runSql(file,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+           "int_value INTEGER, text_value TEXT, changed_at INTEGER) WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES ('Coins', 0, 250, NULL, 17)");
+    {
+        const auto store = open();
+        EXPECT_EQ(store->getInt("Coins"), 250);
+        store->setInt("Coins", 300);
+    }
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.").empty());
+    EXPECT_EQ(open()->getInt("Coins"), 300);
+    EXPECT_EQ(firstRow(file, "SELECT count(*) FROM pragma_table_info('prefs')"), "5");
+    EXPECT_EQ(Log::takeCaptured().find("[error]"), std::string::npos);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AnUnwritableFolderFallsBackToMemory) {
@@ -223,6 +257,220 @@ TEST_F(SqlitePreferenceStoreTest, AnUnwritableFolderFallsBackToMemory) {
     const std::string log = Log::takeCaptured();
     EXPECT_NE(log.find("[error] preferences: cannot keep"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "plainfile"));
+}
+
+// Another connection's view of the file: what a crash at that moment would leave.
+std::string onDisk(const fs::path& file, const std::string& key) {
+    return firstRow(
+        file,
+        ("SELECT coalesce(int_value, text_value) FROM prefs WHERE key = '" + key + "'").c_str());
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABatchReachesTheDiskWholeWhenTheOutermostBatchEnds) {
+    const auto store = open();
+    store->setInt("missions", 2);
+    {
+        PreferenceStore::Batch outer(*store);
+        store->setInt("missions", 3);
+        {
+            PreferenceStore::Batch inner(*store);
+            store->setInt("coins", 650);
+        }
+        EXPECT_EQ(store->getInt("coins"), 650) << "reads see the batch at once";
+        EXPECT_EQ(onDisk(file, "missions"), "2") << "an inner batch does not commit";
+        EXPECT_EQ(onDisk(file, "coins"), "<no row>");
+    }
+    EXPECT_EQ(onDisk(file, "missions"), "3");
+    EXPECT_EQ(onDisk(file, "coins"), "650");
+    EXPECT_EQ(Log::takeCaptured().find("[error]"), std::string::npos);
+}
+
+// Another program holds the write lock for the whole batch: none of it is
+// saved (never a part), the session goes on with it, and it is said.
+TEST_F(SqlitePreferenceStoreTest, ABatchThatCannotBeSavedWholeSavesNothing) {
+    const auto store = open();
+    store->setInt("missions", 2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PreferenceStore::Batch batch(*store);
+        store->setInt("missions", 3);
+        store->setInt("coins", 650);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store->getInt("coins"), 650);
+    EXPECT_EQ(onDisk(file, "missions"), "2");
+    EXPECT_EQ(onDisk(file, "coins"), "<no row>");
+    const std::string log = Log::takeCaptured();
+    EXPECT_NE(log.find("[error] preferences: a batch of 2 writes was not saved"), std::string::npos)
+        << log;
+    store->setInt("coins", 700);
+    EXPECT_EQ(onDisk(file, "coins"), "700") << "the next write goes through";
+}
+
+// Entries a crash, a tool or another version left unreadable: each is named
+// with its stored text, reads give the default, the key counts as present (so
+// first-run defaults do not overwrite it) and the text stays until a real write.
+TEST_F(SqlitePreferenceStoreTest, AMalformedValueIsNamedAndKeptUntilItsNextWrite) {
+    struct Case {
+        const char* key;
+        const char* row;    // kind, int_value, text_value
+        const char* inLog;  // what the error line quotes
+    };
+    const Case cases[] = {
+        {"Totalcash", "0, 'lots', NULL", "'Totalcash' holds 'lots', which is not a whole number"},
+        {"Huge", "0, 4294967296, NULL", "'Huge' holds '4294967296', outside the 32-bit range"},
+        {"Half", "0, 2.5, NULL", "'Half' holds '2.5', which is not a whole number"},
+        {"Nothing", "0, NULL, NULL", "'Nothing' holds no number"},
+        {"NoText", "1, NULL, NULL", "'NoText' holds no text"},
+        {"Odd", "7, 1, 'x'", "'Odd' has unknown kind '7' (number '1', text 'x')"},
+        {"Bytes", "0, x'00ff', NULL", "'Bytes' holds '\\x00\\xff', which is not a whole number"},
+    };
+    runSql(file,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+           "int_value INTEGER, text_value TEXT) WITHOUT ROWID");
+    for (const auto& c : cases)
+        runSql(file, std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.row + ")");
+    std::vector<std::string> stored;
+    for (const auto& c : cases)
+        stored.push_back(firstRow(file, (std::string("SELECT quote(int_value) || quote(text_value) "
+                                                     "FROM prefs WHERE key = '") +
+                                         c.key + "'")
+                                            .c_str()));
+    {
+        const auto store = open();
+        const std::string log = Log::takeCaptured();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_NE(log.find(std::string("[error] preferences: ") + c.inLog), std::string::npos)
+                << log;
+            EXPECT_TRUE(store->hasKey(c.key));
+            EXPECT_EQ(store->getInt(c.key, -5), -5);
+            EXPECT_EQ(store->getString(c.key, "d"), "d");
+        }
+        store->setInt("Totalcash", 40);  // the player's next write of this key
+    }
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.").empty()) << "not moved aside";
+    EXPECT_EQ(onDisk(file, "Totalcash"), "40");
+    for (size_t i = 1; i < std::size(cases); ++i)
+        EXPECT_EQ(firstRow(file, (std::string("SELECT quote(int_value) || quote(text_value) FROM "
+                                              "prefs WHERE key = '") +
+                                  cases[i].key + "'")
+                                     .c_str()),
+                  stored[i])
+            << cases[i].key;
+}
+
+// A link for the file or any side file is refused: the game runs on memory,
+// the link and its target stay as they were and nothing appears elsewhere.
+TEST_F(SqlitePreferenceStoreTest, ALinkedStoreOrSideFileIsRefusedAndNothingIsMadeOutside) {
+    struct Case {
+        const char* name;  // the link in the data folder
+        const char* target;
+    };
+    const Case cases[] = {
+        {"prefs.sqlite3", "/dev/null"},
+        {"prefs.sqlite3", "elsewhere/prefs.sqlite3"},
+        {"prefs.sqlite3-wal", "elsewhere/log"},
+        {"prefs.sqlite3-shm", "elsewhere/index"},
+        {"prefs.sqlite3-journal", "elsewhere/journal"},
+    };
+    TempDir outside;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.target);
+        for (const auto& old : fs::directory_iterator(dir.path()))
+            fs::remove(old.path());
+        for (const auto& old : fs::directory_iterator(outside.path()))
+            fs::remove_all(old.path());
+        fs::create_directory(outside.path() / "elsewhere");
+        if (std::string(c.name) != "prefs.sqlite3") runSql(file, "CREATE TABLE prefs(x)");
+        const fs::path target = c.target[0] == '/' ? fs::path(c.target) : outside.path() / c.target;
+        fs::create_symlink(target, dir.path() / c.name);
+        Log::takeCaptured();
+
+        const auto store = open();
+        EXPECT_FALSE(store->persistent());
+        store->setInt("after", 1);
+        const std::string log = Log::takeCaptured();
+        EXPECT_NE(log.find("is a symbolic link, which is not followed"), std::string::npos) << log;
+        EXPECT_TRUE(fs::is_empty(outside.path() / "elsewhere"));
+        EXPECT_FALSE(fs::exists("/dev/null-journal") || fs::exists("/dev/null-wal"));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / c.name));
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFileOverTheSizeCapIsMovedAsideUnread) {
+    {
+        const auto store = open();
+        store->setInt("Coins", 5);
+    }
+    fs::resize_file(file, SqlitePreferenceStore::kMaxFileBytes + 1);  // sparse
+    const auto store = open();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->hasKey("Coins"));
+    const auto aside = filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), SqlitePreferenceStore::kMaxFileBytes + 1);
+    EXPECT_NE(Log::takeCaptured().find("is larger than 64 MiB"), std::string::npos);
+}
+
+// Saved progress that can be read but not written is shown, with an error
+// line that it will not be saved, and the file is left exactly as it was.
+TEST_F(SqlitePreferenceStoreTest, AReadableStoreThatCannotBeWrittenIsShownReadOnly) {
+    struct Case {
+        const char* name;
+        std::function<void()> obstruct;
+        std::function<void()> clear;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"the log name is a folder",
+         [&] { fs::create_directory(dir.path() / "prefs.sqlite3-wal"); },
+         [&] { fs::remove(dir.path() / "prefs.sqlite3-wal"); }},
+        {"another program holds the file exclusively",
+         [&] {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder,
+                                    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                    "SELECT count(*) FROM prefs",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(holder);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : fs::directory_iterator(dir.path()))
+            fs::remove_all(old.path());
+        {
+            const auto store = open();
+            store->setInt("Totalmissions", 6);
+            store->setString("Guns", "1101");
+        }
+        const std::string before = readAll(file);
+        c.obstruct();
+        Log::takeCaptured();
+        {
+            const auto store = open();
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("Totalmissions"), 6);
+            EXPECT_EQ(store->getString("Guns"), "1101");
+            store->setInt("Totalmissions", 7);
+            EXPECT_EQ(store->getInt("Totalmissions"), 7);
+        }
+        c.clear();
+        const std::string log = Log::takeCaptured();
+        EXPECT_NE(log.find("showing the saved progress read-only"), std::string::npos) << log;
+        EXPECT_NE(log.find("progress will not be saved"), std::string::npos) << log;
+        EXPECT_EQ(readAll(file), before);
+        EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.").empty()) << "not moved aside";
+        EXPECT_EQ(open()->getInt("Totalmissions"), 6);
+    }
 }
 
 }  // namespace

@@ -89,5 +89,46 @@ TEST_F(UpgradepageTest, MissingKeysReadAsTheirDefaults) {
     EXPECT_FALSE(Prefs::hasKey("Version"));
 }
 
+TEST_F(UpgradepageTest, APurchasePaysAndUnlocksOnlyWithEnoughCoinsAndARealWeapon) {
+    struct Case {
+        int coins;
+        int index;
+        int price;
+        bool bought;
+        int coinsAfter;
+        const char* gunsAfter;
+    };
+    const Case cases[] = {
+        {500, 3, 500, true, 0, "10010000000000000000000"},
+        {499, 3, 500, false, 499, "10000000000000000000000"},
+        {900, 23, 500, false, 900, "10000000000000000000000"},
+        {900, -1, 500, false, 900, "10000000000000000000000"},
+    };
+    Log::setCapture(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        store->setString(Upgradepage::Gunsunlocked, "10000000000000000000000");
+        store->setInt(Upgradepage::Totalcash, c.coins);
+        EXPECT_EQ(Upgradepage::Purchasegun(c.index, c.price), c.bought);
+        EXPECT_EQ(Upgradepage::CheckCash(), c.coinsAfter);
+        EXPECT_EQ(store->getString(Upgradepage::Gunsunlocked), c.gunsAfter);
+    }
+    Log::setCapture(false);
+}
+
+// A stored balance that cannot be read counts as present: the menu's defaults
+// leave it for the player's next real change of coins to replace.
+TEST_F(UpgradepageTest, FirstRunDefaultsLeaveAnUnreadableValueAlone) {
+    auto damaged = std::make_shared<MemoryPreferenceStore>(
+        MemoryPreferenceStore::Values{{Upgradepage::Totalcash, PreferenceStore::Unreadable{}}});
+    engine.services().provide<PreferenceStore>(damaged);
+    Upgradepage::Initializedata();
+    EXPECT_TRUE(damaged->hasKey(Upgradepage::Totalcash));
+    EXPECT_EQ(Upgradepage::CheckCash(), 0);
+    EXPECT_EQ(damaged->getString(Upgradepage::Totalcash, "untouched"), "untouched");
+    Upgradepage::Addcash(30);
+    EXPECT_EQ(Upgradepage::CheckCash(), 30);
+}
+
 }  // namespace
 }  // namespace vantage::game
