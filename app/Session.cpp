@@ -63,10 +63,23 @@ bool Session::start(std::string& error) {
     Application::setHeadless(options_.headless);
     Application::resetQuit();
     engine_ = std::make_unique<Engine>();
-    const DataDir dir = DataDir::resolve(options_.dataDir);
+    dataDir_ = DataDir::resolve(options_.dataDir);
+    const DataDir& dir = dataDir_;
+    // Two copies on one folder would each keep its own progress and one would be lost.
+    if (dir.taken()) {
+        error = "the data folder " + dir.path().string() + " is in use: " + dir.problem() +
+                "; quit that copy first, or give this one another --data-dir";
+        failureStatus_ = 75;
+        return false;
+    }
+    if (!dir.usable() && dir.requested()) {
+        error = "--data-dir " + dir.path().string() + " cannot be used: " + dir.problem();
+        failureStatus_ = 64;
+        return false;
+    }
     if (dir.usable() && !Log::openFile(dir.logFile().string()))
         Log::error("cannot write the log file ", dir.logFile().string());
-    // An unusable folder still gives a store: progress then lives in memory only.
+    // The default folder unusable still gives a store: progress then lives in memory only.
     engine_->services().provide<PreferenceStore>(
         SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
     const uint64_t seed =
@@ -132,7 +145,7 @@ int runHeadless(const AppOptions& options) {
     if (!session.start(error)) {
         Log::error("cannot start: ", error);
         std::fprintf(stderr, "vantage: %s\n", error.c_str());
-        return 1;
+        return session.failureStatus();
     }
     constexpr float kStep = 1.0f / 60.0f;
     // Without a frame budget a level run ends with its level; nothing else

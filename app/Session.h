@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DataDir.h"
 
 namespace vantage::app {
 
@@ -17,6 +18,9 @@ public:
     // Sets up services and loads the first scene; false with `error` set when
     // the game cannot start.
     bool start(std::string& error);
+    // The exit status for a failed start: 64 for an unusable --data-dir, 75
+    // for a data folder another copy holds, 1 otherwise.
+    int failureStatus() const { return failureStatus_; }
     void frame(float delta);
     // The frame budget is used up, the game asked to quit or the process was
     // asked to stop (SIGINT, SIGTERM).
@@ -32,8 +36,12 @@ public:
 
 private:
     AppOptions options_;
+    // Declared before the engine so it outlives it: the folder stays locked until
+    // the store is closed.
+    DataDir dataDir_;
     std::unique_ptr<Engine> engine_;
     int framesRun_ = 0;
+    int failureStatus_ = 1;
 };
 
 // SIGINT and SIGTERM ask the run to stop at the end of its frame.

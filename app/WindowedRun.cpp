@@ -61,7 +61,10 @@ int runWindowed(const AppOptions& given) {
     Application::setFullScreen(options.fullscreen);
 
     Session session(options);
-    if (!session.start(error)) return fail(error);
+    if (!session.start(error)) {
+        fail(error);
+        return session.failureStatus();
+    }
     auto renderer = std::make_shared<Renderer>(session.engine());
     if (!renderer->ready()) return fail(renderer->error());
     session.engine().services().provide<Renderer>(renderer);
