@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +17,22 @@ std::mutex gMutex;
 std::FILE* gFile = nullptr;
 bool gCapture = false;
 std::string gCaptured;
+
+// A plain file only: a link would have the log written wherever it points,
+// and a pipe would block the game until someone reads it.
+std::FILE* openAppendOnly(const std::string& path) {
+    const int fd = open(path.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "a");
+    if (!file) close(fd);
+    return file;
+}
 }  // namespace
 
 void Log::setEnabled(bool on) {
@@ -31,7 +51,7 @@ void Log::setStderrVerbose(bool on) {
 bool Log::openFile(const std::string& path) {
     std::lock_guard lock(gMutex);
     if (gFile) std::fclose(gFile);
-    gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    gFile = path.empty() ? nullptr : openAppendOnly(path);
     return gFile != nullptr;
 }
 

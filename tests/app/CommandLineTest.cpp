@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "support/RunGame.h"
+#include "support/TempDir.h"
 
 namespace vantage::app {
 namespace {
@@ -43,12 +44,14 @@ TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 
-    const auto run = runGame("--headless --frames 30 --seed 1 --report json --data-dir " +
-                             testing::TempDir() + "/vantage-app-test");
+    // A folder of its own: one copy of the game at a time may hold a data folder.
+    const test::TempDir data;
+    const auto run =
+        runGame("--headless --frames 30 --seed 1 --report json --data-dir " + data.str());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\"scene\":\"Boot\""), std::string::npos) << run.out;
 
-    const auto missing = runGame("--headless --frames 3 --scene Nowhere");
+    const auto missing = runGame("--headless --frames 3 --scene Nowhere --data-dir " + data.str());
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.out.find("Nowhere"), std::string::npos);
 
@@ -59,7 +62,8 @@ TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
 // refused before the scene is even looked at (here the scene does not exist,
 // so an input refused later would be reported as the scene's error).
 TEST(CommandLineTest, UnusableInputTimelinesAreRefusedBeforeTheScene) {
-    const std::string dir = testing::TempDir() + "/vantage-input-test";
+    const test::TempDir tmp;
+    const std::string dir = tmp.str();
     ASSERT_EQ(test::runCommand("rm -rf " + dir + " && mkdir -p " + dir + "/folder && mkfifo " +
                                dir + "/fifo && truncate -s 17M " + dir + "/huge.json")
                   .status,

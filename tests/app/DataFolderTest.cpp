@@ -158,5 +158,19 @@ TEST(DataFolder, ReadableProgressThatCannotBeWrittenIsShownReadOnly) {
     }
 }
 
+// Links planted in the data folder lead nowhere: the game runs on memory and
+// nothing is created or written where they point.
+TEST(DataFolder, LinksInTheFolderAreNotFollowed) {
+    test::TempDir dir, outside;
+    for (const char* name : {"prefs.sqlite3", "vantage.log"})
+        fs::create_symlink(outside.path() / name, dir.path() / name);
+    const auto run = test::runGame(kRun + " --data-dir " + dir.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_NE(run.out.find("cannot write the log file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("is a symbolic link, which is not followed"), std::string::npos)
+        << run.out;
+}
+
 }  // namespace
 }  // namespace vantage::app

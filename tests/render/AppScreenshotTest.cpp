@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace vantage::test {
 namespace {
 
@@ -23,8 +25,8 @@ bool displayPresent() {
 
 TEST(AppScreenshot, WritesThePictureOfTheLastFrame) {
     if (!displayPresent()) GTEST_SKIP() << "no display";
-    const auto dir = std::filesystem::temp_directory_path() / "vantage_shot";
-    std::filesystem::create_directories(dir);
+    const TempDir tmp;  // its own: one copy of the game at a time may hold a data folder
+    const auto dir = tmp.path();
     const auto png = dir / "street.png";
     std::filesystem::remove(png);
     ASSERT_EQ(run("--scene RenderDemo --frames 2 --window 400x240 --seed 1 --data-dir " +
