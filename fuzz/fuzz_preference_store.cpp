@@ -22,6 +22,14 @@ const std::filesystem::path& folder() {
         if (!mkdtemp(pattern.data())) std::abort();
         return std::filesystem::path(pattern);
     }();
+    static const bool cleanedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return true;
+    }();
+    (void)cleanedAtExit;
     return made;
 }
 
