@@ -56,6 +56,9 @@ LoadResult<Json> parseJson(std::string_view text, const std::string& file) {
     } catch (const Json::parse_error& e) {
         return LoadError(file, lineAt(text, e.byte ? e.byte - 1 : 0),
                          std::string("not valid JSON: ") + e.what());
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is the library's other error.
+        return LoadError(file, "", std::string("not valid JSON: ") + e.what());
     }
 }
 

@@ -42,6 +42,7 @@ TEST(LoadErrorTest, EveryLoaderReportsFilePlaceAndReason) {
     dir.write("anim/clips/Wave.json", R"({"length": -1})");
     dir.write("timeline.json", R"({"events": [{"frame": 0, "type": "warp"}]})");
     dir.write("doc.json", "[[[" + std::string(2000, '[') + "]]]");
+    dir.write("huge.json", R"({"length": 1e400})");
     SceneManager::get().loadBuildList();
 
     const struct {
@@ -66,6 +67,8 @@ TEST(LoadErrorTest, EveryLoaderReportsFilePlaceAndReason) {
          dir.file("timeline.json"), "/events/0/type", "unknown event type 'warp'"},
         {"json document", [&] { return errorOf(readJsonFile(dir.file("doc.json"))); },
          dir.file("doc.json"), "line 1", "nested deeper than 1000 levels"},
+        {"json number", [&] { return errorOf(readJsonFile(dir.file("huge.json"))); },
+         dir.file("huge.json"), "", "number overflow"},
     };
     for (const auto& c : cases) {
         const auto e = c.load();
