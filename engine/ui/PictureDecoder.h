@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Picture.h"
+
+namespace vantage {
+
+// Turns downloaded bytes into a run-time picture. Only PNG and JPEG are
+// taken; the size in the header is checked against the caps before anything
+// is decoded, so a small file cannot ask for a huge picture.
+struct PictureDecoder {
+    static constexpr size_t kMaxBytes = size_t(2) << 20;
+    static constexpr int kMaxSide = 2048;
+
+    // Width and height from a PNG or JPEG header; false for anything else.
+    static bool headerSize(std::string_view bytes, int& width, int& height);
+    // Null with `error` set when the bytes are refused or do not decode.
+    static std::shared_ptr<Picture> decode(std::string_view bytes, const std::string& name,
+                                           std::string& error);
+};
+
+}  // namespace vantage
