@@ -17,6 +17,8 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;      // --data-dir DIR
     std::string configUrl;    // --config-url URL
+    std::string locationUrl;  // --location-url URL
+    std::string switchesUrl;  // --switches-url URL
     std::string inputFile;    // --input FILE
     std::string screenshot;   // --screenshot FILE
     std::string report;       // --report json

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "app/AppOptions.h"
+#include "engine/platform/HttpClient.h"
 
 namespace vantage::app {
 namespace {
@@ -30,7 +31,12 @@ std::string usageText() {
            "  --seed S              seed of the random generator\n"
            "  --data-dir DIR        where preferences and logs live\n"
            "                        (default $XDG_DATA_HOME/vantage or ~/.local/share/vantage)\n"
-           "  --config-url URL      base address of the remote configuration\n"
+           "  --config-url URL      base address of the remote configuration document\n"
+           "  --location-url URL    location service asked before the document\n"
+           "  --switches-url URL    address of the remote advert switches\n"
+           "                        (each also from VANTAGE_CONFIG_URL, VANTAGE_LOCATION_URL,\n"
+           "                        VANTAGE_SWITCHES_URL or remote.json in the data folder;\n"
+           "                        with none set the game makes no network request at all)\n"
            "  --input FILE          replay a scripted input timeline (JSON)\n"
            "  --screenshot FILE     write a PNG of the last frame (--frames 1 or more)\n"
            "  --report json         print one JSON line describing the run on exit\n"
@@ -85,9 +91,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
-        } else if (a == "--config-url") {
-            if (!value(o.configUrl) || o.configUrl.empty())
-                return fail("--config-url needs an address");
+        } else if (a == "--config-url" || a == "--location-url" || a == "--switches-url") {
+            std::string& url = a == "--config-url"     ? o.configUrl
+                               : a == "--location-url" ? o.locationUrl
+                                                       : o.switchesUrl;
+            if (!value(url) || !HttpClient::validUrl(url))
+                return fail(a + " needs an http or https address");
         } else if (a == "--input") {
             if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
         } else if (a == "--screenshot") {

@@ -12,7 +12,10 @@
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/RemoteSettings.h"
+#include "engine/platform/RemoteSwitches.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/LevelReport.h"
@@ -82,6 +85,7 @@ bool Session::start(std::string& error) {
     // The default folder unusable still gives a store: progress then lives in memory only.
     engine_->services().provide<PreferenceStore>(
         SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
+    startRemoteServices(dir);
     const uint64_t seed =
         options_.seedGiven ? options_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -110,6 +114,23 @@ bool Session::start(std::string& error) {
     }
     if (timeline) ScriptedInput::play(std::move(*timeline));
     return true;
+}
+
+void Session::startRemoteServices(const DataDir& dir) {
+    RemoteSettings given;
+    given.configUrl = options_.configUrl;
+    given.locationUrl = options_.locationUrl;
+    given.switchesUrl = options_.switchesUrl;
+    auto settings = std::make_shared<RemoteSettings>(
+        RemoteSettings::resolve(given, dir.usable() ? dir.path().string() : std::string()));
+    engine_->services().provide<RemoteSettings>(settings);
+    // Without an address nothing may reach the network, so no client exists.
+    if (!settings->any()) return;
+    auto client = std::make_shared<CurlHttpClient>();
+    installHttpClient(*engine_, client);
+    if (!settings->switchesUrl.empty())
+        engine_->services().provide<RemoteSwitches>(std::make_shared<RemoteSwitches>(
+            *client, *engine_->services().find<PreferenceStore>(), settings->switchesUrl));
 }
 
 void Session::frame(float delta) {

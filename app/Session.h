@@ -35,6 +35,8 @@ public:
     const AppOptions& options() const { return options_; }
 
 private:
+    void startRemoteServices(const DataDir& dir);
+
     AppOptions options_;
     // Declared before the engine so it outlives it: the folder stays locked until
     // the store is closed.

@@ -3,7 +3,7 @@
 namespace vantage {
 namespace {
 struct State {
-    std::string packageId = "com.vantage.sniper";
+    std::string packageId = VANTAGE_PACKAGE_ID;  // a build setting
     std::string displayName = "Vantage";
     bool quit = false;
     bool headless = true;

@@ -39,6 +39,20 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
         EXPECT_NE(parseCommandLine(args).error, "") << args[0];
 }
 
+TEST(CommandLineTest, RemoteAddressesMustBeWebAddresses) {
+    const auto ok = parseCommandLine({"--config-url", "https://cdn.example/", "--location-url",
+                                      "http://127.0.0.1:8765/", "--switches-url",
+                                      "https://s.example/game.json"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.configUrl, "https://cdn.example/");
+    EXPECT_EQ(ok.options.locationUrl, "http://127.0.0.1:8765/");
+    EXPECT_EQ(ok.options.switchesUrl, "https://s.example/game.json");
+    for (const char* option : {"--config-url", "--location-url", "--switches-url"})
+        for (const char* url : {"", "file:///etc/passwd", "cdn.example", "ftp://cdn.example/"})
+            EXPECT_NE(parseCommandLine({option, url}).error, "") << option << " " << url;
+    EXPECT_NE(runGame("--help").out.find("no network request at all"), std::string::npos);
+}
+
 TEST(CommandLineTest, HeadlessRunsExitCleanlyAndLoadErrorsDoNot) {
     const auto help = runGame("--help");
     EXPECT_EQ(help.status, 0);
