@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string error;
     switch (data[0] % 4) {
         case 0:
             (void)game::DataHandler::answerNamesCountry(text);
@@ -27,16 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1:
             (void)RemoteSwitches::parse(text);
             break;
-        case 2: {
-            RemoteSettings s;
-            (void)RemoteSettings::parseFile(text, s, error);
+        case 2:
+            (void)RemoteSettings::parseFile(text, "remote.json");
             break;
-        }
         default: {
-            game::Ad_Configs record;
-            if (game::Ad_Configs::parse(text, record, error) &&
-                (record.M_Ad_ButtonAction.size() != size_t(game::Ad_Configs::kActionCount) ||
-                 record.M_Ad_BannerAtPage.size() != size_t(game::Ad_Configs::kPageCount)))
+            const auto record = game::Ad_Configs::parse(text, "Ad_Configs.json");
+            if (record &&
+                (record->M_Ad_ButtonAction.size() != size_t(game::Ad_Configs::kActionCount) ||
+                 record->M_Ad_BannerAtPage.size() != size_t(game::Ad_Configs::kPageCount)))
                 __builtin_trap();
             break;
         }

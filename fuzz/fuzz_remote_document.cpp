@@ -18,18 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine engine;
     Assets::clearCache();
     auto* reader = GameObject::create("RemoteConfig")->addComponent<game::XMLReader>();
-    std::string error;
     const auto doc = game::DataHandler::parse(
-        std::string_view(reinterpret_cast<const char*>(data), size), error);
+        std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xml");
     if (doc) {
         game::DataHandler handler;
-        handler.FinalXmlDoc = doc;
+        handler.FinalXmlDoc = *doc;
         handler.CheckIP();
-        reader->MainNode = doc->child("GameData");
-        try {
-            reader->ReadAllCommonXmlData(reader->configs());
-        } catch (const game::DocumentFault&) {
-        }
+        reader->MainNode = (*doc)->child("GameData");
+        (void)reader->ReadAllCommonXmlData(reader->configs());
         Log::setEnabled(false);  // the document may switch the log on
         engine.runFrames(2);
     }

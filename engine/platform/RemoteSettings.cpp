@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
-#include "engine/platform/CappedFile.h"
+#include "engine/core/ReadFile.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/ShallowJson.h"
 
 namespace vantage {
 namespace {
@@ -29,31 +29,22 @@ std::string checked(const std::string& url, const char* what) {
 
 }  // namespace
 
-bool RemoteSettings::parseFile(std::string_view text, RemoteSettings& out, std::string& error) {
-    // One level is all the file has.
-    const auto doc = parseShallowJson(text, 2);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object of texts";
-        return false;
-    }
+LoadResult<RemoteSettings> RemoteSettings::parseFile(std::string_view text,
+                                                     const std::string& file) {
+    auto doc = parseJson(text, file);
+    if (!doc) return doc.error();
+    if (!doc->is_object()) return LoadError(file, "", "must be a JSON object");
     RemoteSettings s;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
         std::string* slot = key == "configUrl"     ? &s.configUrl
                             : key == "locationUrl" ? &s.locationUrl
                             : key == "switchesUrl" ? &s.switchesUrl
                                                    : nullptr;
-        if (!slot) {
-            error = "unknown key '" + key + "'";
-            return false;
-        }
-        if (!value.is_string()) {
-            error = "'" + key + "' must be text";
-            return false;
-        }
+        if (!slot) return LoadError(file, "/" + key, "unknown key");
+        if (!value.is_string()) return LoadError(file, "/" + key, "must be text");
         *slot = value.get<std::string>();
     }
-    out = s;
-    return true;
+    return s;
 }
 
 RemoteSettings RemoteSettings::resolve(const RemoteSettings& commandLine,
@@ -63,9 +54,13 @@ RemoteSettings RemoteSettings::resolve(const RemoteSettings& commandLine,
         const auto path = std::filesystem::path(dataDir) / "remote.json";
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
-            std::string text, error;
-            if (!readCappedFile(path, kMaxFileBytes, text, error) || !parseFile(text, file, error))
-                Log::error(path.string(), ": ", error, "; remote settings from it ignored");
+            auto read = readRegularFile(path.string(), kMaxFileBytes);
+            auto parsed =
+                read ? parseFile(*read, path.string()) : LoadResult<RemoteSettings>(read.error());
+            if (parsed)
+                file = *parsed;
+            else
+                Log::error(parsed.error().what(), "; remote settings from it ignored");
         }
     }
     auto pick = [](const std::string& a, const std::string& b, const std::string& c) {

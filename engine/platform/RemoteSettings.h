@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LoadError.h"
+
 namespace vantage {
 
 // Where remote settings come from. Every address is optional: an empty one
@@ -21,8 +23,8 @@ struct RemoteSettings {
     static RemoteSettings resolve(const RemoteSettings& commandLine, const std::string& dataDir);
 
     // The settings file: {"configUrl": ..., "locationUrl": ..., "switchesUrl": ...}.
-    // Unknown keys and non-text values are errors; false with `error` set.
-    static bool parseFile(std::string_view text, RemoteSettings& out, std::string& error);
+    // Unknown keys and non-text values are errors.
+    static LoadResult<RemoteSettings> parseFile(std::string_view text, const std::string& file);
 
     static constexpr size_t kMaxFileBytes = 16 * 1024;
 };

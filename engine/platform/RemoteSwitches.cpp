@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/ShallowJson.h"
 
 namespace vantage {
 namespace {
@@ -95,10 +95,10 @@ bool RemoteSwitches::getBool(const std::string& key, bool def) const {
 
 std::optional<std::map<std::string, bool>> RemoteSwitches::parse(std::string_view text) {
     if (text.size() > kMaxBytes) return std::nullopt;
-    const auto doc = parseShallowJson(text, 8);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto doc = parseJson(text, "remote switches");
+    if (!doc || !doc->is_object()) return std::nullopt;
     std::map<std::string, bool> out;
-    for (const auto& [key, value] : doc.items())
+    for (const auto& [key, value] : doc->items())
         if (value.is_boolean()) out[key] = value.get<bool>();
     return out;
 }

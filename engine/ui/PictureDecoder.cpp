@@ -73,54 +73,39 @@ bool PictureDecoder::headerSize(std::string_view bytes, int& width, int& height)
     return false;
 }
 
-std::shared_ptr<Picture> PictureDecoder::decode(std::string_view bytes, const std::string& name,
-                                                std::string& error) {
-    if (bytes.size() > kMaxBytes) {
-        error = "picture larger than " + std::to_string(kMaxBytes) + " bytes";
-        return nullptr;
-    }
+LoadResult<std::shared_ptr<Picture>> PictureDecoder::decode(std::string_view bytes,
+                                                            const std::string& source) {
+    const auto fail = [&source](const std::string& why) { return LoadError(source, "", why); };
+    if (bytes.size() > kMaxBytes)
+        return fail("picture larger than " + std::to_string(kMaxBytes) + " bytes");
     int w = 0, h = 0;
-    if (!headerSize(bytes, w, h)) {
-        error = "not a PNG or JPEG picture";
-        return nullptr;
-    }
-    if (w > kMaxSide || h > kMaxSide) {
-        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " +
-                std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide);
-        return nullptr;
-    }
+    if (!headerSize(bytes, w, h)) return fail("not a PNG or JPEG picture");
+    if (w > kMaxSide || h > kMaxSide)
+        return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                    " is larger than " + std::to_string(kMaxSide) + " x " +
+                    std::to_string(kMaxSide));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!rw) return fail(SDL_GetError());
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, isPng(bytes) ? "PNG" : "JPG");
-    if (!loaded) {
-        error = std::string("picture does not decode: ") + IMG_GetError();
-        return nullptr;
-    }
+    if (!loaded) return fail(std::string("picture does not decode: ") + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = std::string("picture does not convert: ") + SDL_GetError();
-        return nullptr;
-    }
-    std::shared_ptr<Picture> picture;
+    if (!rgba) return fail(std::string("picture does not convert: ") + SDL_GetError());
     if (rgba->w != w || rgba->h != h) {
-        error = "picture decodes to another size than its header says";
-    } else {
-        picture = std::make_shared<Picture>();
-        picture->name = name;
-        picture->width = w;
-        picture->height = h;
-        picture->rgba.resize(size_t(w) * size_t(h) * 4);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(picture->rgba.data() + size_t(y) * size_t(w) * 4,
-                        static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                        size_t(w) * 4);
-        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return fail("picture decodes to another size than its header says");
     }
+    auto picture = std::make_shared<Picture>();
+    picture->name = source;
+    picture->width = w;
+    picture->height = h;
+    picture->rgba.resize(size_t(w) * size_t(h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture->rgba.data() + size_t(y) * size_t(w) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(w) * 4);
+    SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return picture;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LoadError.h"
 #include "engine/ui/Picture.h"
 
 namespace vantage {
@@ -17,9 +18,9 @@ struct PictureDecoder {
 
     // Width and height from a PNG or JPEG header; false for anything else.
     static bool headerSize(std::string_view bytes, int& width, int& height);
-    // Null with `error` set when the bytes are refused or do not decode.
-    static std::shared_ptr<Picture> decode(std::string_view bytes, const std::string& name,
-                                           std::string& error);
+    // An error (naming `source`) when the bytes are refused or do not decode.
+    static LoadResult<std::shared_ptr<Picture>> decode(std::string_view bytes,
+                                                       const std::string& source);
 };
 
 }  // namespace vantage

@@ -7,14 +7,12 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
-#include "engine/platform/CappedFile.h"
-#include "engine/platform/ShallowJson.h"
+#include "engine/core/ReadFile.h"
 
 namespace vantage::game {
 namespace {
-
-using Json = nlohmann::json;
 
 struct Fault {
     std::string place, reason;
@@ -186,12 +184,11 @@ void Ad_Configs::InitValues() {
     RotationBannerAdsList = {1, 2, 3};
 }
 
-bool Ad_Configs::parse(std::string_view text, Ad_Configs& out, std::string& error) {
-    const Json doc = parseShallowJson(text, 4);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "/: not a JSON object (or nested too deeply)";
-        return false;
-    }
+LoadResult<Ad_Configs> Ad_Configs::parse(std::string_view text, const std::string& file) {
+    auto parsed = parseJson(text, file);
+    if (!parsed) return parsed.error();
+    const Json& doc = *parsed;
+    if (!doc.is_object()) return LoadError(file, "", "must be a JSON object");
     try {
         for (const auto& [key, value] : doc.items())
             if (!knownKeys().count(key)) fail("/" + key, "unknown field");
@@ -224,11 +221,9 @@ bool Ad_Configs::parse(std::string_view text, Ad_Configs& out, std::string& erro
         r.RotationBannerAdsList = readInts(doc, "RotationBannerAdsList");
         r.AdPriorityList = readInts(doc, "AdPriorityList");
         r.AdStartFromlvl = readInt(doc, "AdStartFromlvl");
-        out = std::move(r);
-        return true;
+        return r;
     } catch (const Fault& f) {
-        error = f.place + ": " + f.reason;
-        return false;
+        return LoadError(file, f.place, f.reason);
     }
 }
 
@@ -237,15 +232,12 @@ std::shared_ptr<Ad_Configs> Ad_Configs::load(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     auto* record = new Ad_Configs();
-    std::string text, error;
-    if (!readCappedFile(path, kMaxFileBytes, text, error))
-        error = "/: " + error;
+    auto text = readRegularFile(path, kMaxFileBytes);
+    auto parsed = text ? parse(*text, path) : LoadResult<Ad_Configs>(text.error());
+    if (parsed)
+        *record = std::move(*parsed);
     else
-        parse(text, *record, error);
-    if (!error.empty()) {
-        Log::error(path, ": ", error, "; every advert switch stays off");
-        *record = Ad_Configs();
-    }
+        Log::error(parsed.error().what(), "; every advert switch stays off");
     Log::info("Ad_Configs ", name, " created");
     Log::info("Ad_Configs ", name, " enabled");
     // The record is torn down with the asset cache, at the end of the run.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/LoadError.h"
 #include "game/ads/AdManager.h"
 
 namespace vantage::game {
@@ -62,10 +63,10 @@ public:
     // The reference values for whoever prepares the shipped record.
     void InitValues();
 
-    // Reads a record file; false with `error` (place and reason) when a field
-    // is missing, of the wrong kind, unknown, or a switch table does not have
-    // exactly one entry per value in value order.
-    static bool parse(std::string_view text, Ad_Configs& out, std::string& error);
+    // Reads a record file; an error names the place when a field is missing,
+    // of the wrong kind, unknown, or a switch table does not have exactly one
+    // entry per value in value order.
+    static LoadResult<Ad_Configs> parse(std::string_view text, const std::string& file);
 
     // The shipped record of this run ("Ad_Configs"); a broken file is logged
     // and a new record with every switch off stands in for it.

@@ -17,37 +17,30 @@ bool DataHandler::answerNamesCountry(std::string_view answer) {
     return answer.find(kCountry) != std::string_view::npos;
 }
 
-std::shared_ptr<pugi::xml_document> DataHandler::parse(std::string_view text, std::string& error) {
-    if (text.size() > kMaxDocumentBytes) {
-        error = "document larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
-        return nullptr;
-    }
+LoadResult<std::shared_ptr<pugi::xml_document>> DataHandler::parse(std::string_view text,
+                                                                   const std::string& file) {
+    if (text.size() > kMaxDocumentBytes)
+        return LoadError(file, "", "larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
     auto doc = std::make_shared<pugi::xml_document>();
     // No entities beyond the five built-in ones are expanded, and no DTD is read.
     const pugi::xml_parse_result result =
         doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result) {
-        error = std::string("not well-formed XML at byte ") + std::to_string(result.offset) + ": " +
-                result.description();
-        return nullptr;
-    }
+    if (!result)
+        return LoadError(file, "byte " + std::to_string(result.offset),
+                         std::string("not well-formed XML: ") + result.description());
     // Depth, walked without recursion.
     std::vector<std::pair<pugi::xml_node, int>> stack = {{doc->first_child(), 1}};
     while (!stack.empty()) {
         auto [node, depth] = stack.back();
         stack.pop_back();
         for (; node; node = node.next_sibling()) {
-            if (depth > kMaxDepth) {
-                error = "document nested deeper than " + std::to_string(kMaxDepth) + " levels";
-                return nullptr;
-            }
+            if (depth > kMaxDepth)
+                return LoadError(file, node.path(),
+                                 "nested deeper than " + std::to_string(kMaxDepth) + " levels");
             if (node.first_child()) stack.push_back({node.first_child(), depth + 1});
         }
     }
-    if (!doc->child("GameData")) {
-        error = "document has no root element GameData";
-        return nullptr;
-    }
+    if (!doc->child("GameData")) return LoadError(file, "", "no root element GameData");
     return doc;
 }
 
@@ -95,16 +88,16 @@ Routine DataHandler::DownloadTestXml() {
     }
     IsDone = true;
     documentText = request->body;
-    std::string error;
-    FinalXmlDoc = parse(request->body, error);
+    auto parsed = parse(request->body, xmlUrl);
+    FinalXmlDoc = parsed ? *parsed : nullptr;
     CheckIP();
     if (IPCheck == 1 && IPIN) {
         FinalXmlDoc.reset();
         Log::info("remote configuration: not used in this country; the shipped settings apply");
     }
-    if (!error.empty()) {
+    if (!parsed) {
         FinalXmlDoc.reset();
-        Log::error("remote configuration ", xmlUrl, ": ", error, "; the shipped settings apply");
+        Log::error("remote configuration ", parsed.error().what(), "; the shipped settings apply");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LoadError.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/HttpClient.h"
 
@@ -36,9 +37,10 @@ public:
 
     // The location rule: the answer names the country anywhere in its text.
     static bool answerNamesCountry(std::string_view answer);
-    // Parses a document; null with `error` set when it is not well-formed, is
-    // nested too deeply or has no root element "GameData".
-    static std::shared_ptr<pugi::xml_document> parse(std::string_view text, std::string& error);
+    // Parses a document; an error when it is larger than the cap, not
+    // well-formed, nested too deeply or has no root element "GameData".
+    static LoadResult<std::shared_ptr<pugi::xml_document>> parse(std::string_view text,
+                                                                 const std::string& file);
 
     static constexpr size_t kMaxDocumentBytes = size_t(1) << 20;
     static constexpr size_t kMaxLocationBytes = 64 * 1024;

@@ -18,6 +18,8 @@ VANTAGE_REGISTER(XMLReader, [](auto&) {})
 
 namespace {
 
+constexpr const char* kDocument = "remote configuration document";
+
 std::string place(const pugi::xml_node& node, const char* attribute = nullptr) {
     std::string p = std::string("GameData/") + node.name();
     if (attribute) p += std::string("@") + attribute;
@@ -33,13 +35,14 @@ int parseInt(const pugi::xml_node& node, const char* name, std::string_view text
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw DocumentFault(place(node, name), "'" + std::string(text) + "' is not a whole number");
+        throw LoadError(kDocument, place(node, name),
+                        "'" + std::string(text) + "' is not a whole number");
     return value;
 }
 
 pugi::xml_attribute required(const pugi::xml_node& node, const char* name) {
     const pugi::xml_attribute a = node.attribute(name);
-    if (!a) throw DocumentFault(place(node, name), "required attribute missing");
+    if (!a) throw LoadError(kDocument, place(node, name), "required attribute missing");
     return a;
 }
 
@@ -70,7 +73,8 @@ void append(std::vector<int>& to, const std::vector<int>& items) {
 pugi::xml_node marked(const pugi::xml_node& root, const char* name) {
     if (!root.attribute(name)) return {};
     const pugi::xml_node node = root.child(name);
-    if (!node) throw DocumentFault(std::string("GameData@") + name, "marker without its element");
+    if (!node)
+        throw LoadError(kDocument, std::string("GameData@") + name, "marker without its element");
     return node;
 }
 
@@ -78,9 +82,9 @@ template <typename Entry>
 void applySwitches(std::vector<Entry>& table, const pugi::xml_node& node, const char* name) {
     const std::vector<int> items = readList(node, name);
     if (items.size() > table.size())
-        throw DocumentFault(place(node, name), std::to_string(items.size()) +
-                                                   " switches for a table of " +
-                                                   std::to_string(table.size()));
+        throw LoadError(kDocument, place(node, name),
+                        std::to_string(items.size()) + " switches for a table of " +
+                            std::to_string(table.size()));
     for (size_t i = 0; i < items.size(); ++i)
         table[i].IsActive = items[i] == 1;
 }
@@ -137,20 +141,24 @@ Routine XMLReader::LoadAllCommonXMLNew() {
     doc_ = DataHandlerRef->FinalXmlDoc;
     if (doc_) {
         MainNode = doc_->child("GameData");
-        try {
-            ReadAllCommonXmlData(configs());
+        const auto read = ReadAllCommonXmlData(configs());
+        if (read) {
             IsXmlDataLoaded = true;
             Log::info("remote configuration: document applied");
             if (adManager.LoadFirstScene) adManager.LoadFirstScene();
-        } catch (const DocumentFault& fault) {
-            Log::error("remote configuration: ", fault.what(),
+        } else {
+            Log::error(DataHandlerRef->xmlUrl, ": ", read.error().place, ": ", read.error().reason,
                        "; the sections before it stay applied, the rest keep their values");
         }
     }
     finished = true;
 }
 
-void XMLReader::ReadAllCommonXmlData(Ad_Configs& record) {
+LoadResult<void> XMLReader::ReadAllCommonXmlData(Ad_Configs& record) {
+    return catchLoadError([&] { applySections(record); });
+}
+
+void XMLReader::applySections(Ad_Configs& record) {
     const pugi::xml_node root = MainNode;
     if (const pugi::xml_node n = marked(root, "Addelay")) {
         record.AdDelay = readInt(n, "Addelay");
@@ -180,7 +188,7 @@ void XMLReader::ReadAllCommonXmlData(Ad_Configs& record) {
     }
     {
         const pugi::xml_node n = root.child("AdType");
-        if (!n) throw DocumentFault("GameData/AdType", "required element missing");
+        if (!n) throw LoadError(kDocument, "GameData/AdType", "required element missing");
         record.RotationAdsList = readList(n, "RotationType");
         record.RotationVideoAdsList = readList(n, "RotationRewardType");
         if (n.attribute("RotationBannerType"))
@@ -258,14 +266,13 @@ Routine XMLReader::DownloadImg(int Index) {
             limits.maxBytes = PictureDecoder::kMaxBytes;
             HttpRequestPtr request = web->get(url, limits);
             co_await waitFor(request);
-            std::string error = request->error();
-            std::shared_ptr<Picture> picture;
-            if (!request->failed())
-                picture = PictureDecoder::decode(request->body, "moregames" + std::to_string(Index),
-                                                 error);
-            if (Index < int(slots().size())) slots()[size_t(Index)] = picture;
+            auto picture =
+                request->failed()
+                    ? LoadResult<std::shared_ptr<Picture>>(LoadError(url, "", request->error()))
+                    : PictureDecoder::decode(request->body, url);
+            if (Index < int(slots().size())) slots()[size_t(Index)] = picture ? *picture : nullptr;
             if (!picture)
-                Log::error("more games picture ", Index, " (", url, "): ", error,
+                Log::error("more games picture ", Index, ": ", picture.error().what(),
                            "; the tile stays hidden");
         }
         if (NextMGIndex >= int(configs().MgLinkToList.size())) break;

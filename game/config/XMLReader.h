@@ -2,11 +2,11 @@
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Picture.h"
@@ -25,13 +25,6 @@ struct AdManagerLink {
     std::function<void()> OpenMenuNow;
     std::function<void()> LoadFirstScene;
     std::function<std::vector<std::shared_ptr<Picture>>*()> MgImgList;
-};
-
-// The reading stopped: where in the document and why.
-struct DocumentFault : std::runtime_error {
-    DocumentFault(const std::string& place_, const std::string& reason_)
-        : std::runtime_error(place_ + ": " + reason_), place(place_), reason(reason_) {}
-    std::string place, reason;
 };
 
 // Reads the remote configuration document once per launch, applies it to the
@@ -61,9 +54,10 @@ public:
     void start() override;
     void onDestroy() override;
 
-    // Applies every section in order to `record`; throws DocumentFault at the
-    // first fault, leaving what came before applied.
-    void ReadAllCommonXmlData(Ad_Configs& record);
+    // Applies every section in order to `record`; stops at the first fault
+    // (its place is "GameData/<element>@<attribute>"), leaving what came
+    // before applied.
+    LoadResult<void> ReadAllCommonXmlData(Ad_Configs& record);
 
     Ad_Configs& configs() const;
     std::vector<std::shared_ptr<Picture>>& slots();
@@ -71,6 +65,7 @@ public:
     static constexpr size_t kMaxLoggedBytes = 4096;
 
 private:
+    void applySections(Ad_Configs& record);
     Routine LoadAllCommonXMLNew();
     Routine DownloadImg(int Index);
     int IsFoundMGLink(int Index);

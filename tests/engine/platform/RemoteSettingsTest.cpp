@@ -70,7 +70,7 @@ TEST(RemoteSettingsTest, UnsafeAddressesAndBadFilesAreDropped) {
     test::TempDir folder;
     std::filesystem::create_directories(folder.path() / "remote.json");
     EXPECT_FALSE(RemoteSettings::resolve({}, folder.str()).any());
-    EXPECT_NE(Log::takeCaptured().find("not a regular file"), std::string::npos);
+    EXPECT_NE(Log::takeCaptured().find("is a folder"), std::string::npos);
     Log::setCapture(false);
 }
 

@@ -68,23 +68,23 @@ TEST(PictureDecoderTest, DecodesWithinTheCapsAndRefusesTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const auto p = PictureDecoder::decode(c.bytes, "t", error);
+        const auto p = PictureDecoder::decode(c.bytes, "https://img.example/t.png");
         if (c.width == 0) {
-            EXPECT_FALSE(p);
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            ASSERT_FALSE(p);
+            EXPECT_EQ(p.error().file, "https://img.example/t.png");
+            EXPECT_NE(p.error().reason.find(c.error), std::string::npos) << p.error().what();
             continue;
         }
-        ASSERT_TRUE(p) << error;
-        EXPECT_EQ(p->width, c.width);
-        EXPECT_EQ(p->rgba.size(), size_t(p->width) * size_t(p->height) * 4);
+        ASSERT_TRUE(p) << p.error().what();
+        EXPECT_EQ((*p)->width, c.width);
+        EXPECT_EQ((*p)->rgba.size(), size_t((*p)->width) * size_t((*p)->height) * 4);
     }
 }
 
 TEST(PictureDecoderTest, PixelsArriveInRowOrder) {
-    std::string error;
-    const auto p = PictureDecoder::decode(png(5, 3), "t", error);
-    ASSERT_TRUE(p);
+    const auto decoded = PictureDecoder::decode(png(5, 3), "t");
+    ASSERT_TRUE(decoded);
+    const auto& p = *decoded;
     for (size_t i = 0; i < p->rgba.size(); i += 4) {
         EXPECT_EQ(p->rgba[i], uint8_t(i * 7));
         EXPECT_EQ(p->rgba[i + 3], 255);  // written opaque

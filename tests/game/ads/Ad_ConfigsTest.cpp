@@ -67,17 +67,14 @@ TEST(Ad_ConfigsTest, FaultyRecordFilesAreRefusedWithTheirPlace) {
         SCOPED_TRACE(c.name);
         Json j = shippedJson();
         c.spoil(j);
-        Ad_Configs r;
-        r.AdDelay = 7;
-        std::string error;
-        EXPECT_FALSE(Ad_Configs::parse(j.dump(), r, error));
-        EXPECT_EQ(error.rfind(std::string(c.place) + ":", 0), 0u) << error;
-        EXPECT_EQ(r.AdDelay, 7);  // untouched
+        const auto r = Ad_Configs::parse(j.dump(), "Ad_Configs.json");
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().file, "Ad_Configs.json");
+        EXPECT_EQ(r.error().place, c.place) << r.error().what();
     }
-    Ad_Configs r;
-    std::string error;
-    EXPECT_FALSE(Ad_Configs::parse(std::string(50, '[') + std::string(50, ']'), r, error));
-    EXPECT_FALSE(Ad_Configs::parse("not json", r, error));
+    EXPECT_FALSE(Ad_Configs::parse(std::string(5000, '[') + std::string(5000, ']'), "deep"));
+    EXPECT_FALSE(Ad_Configs::parse("not json", "text"));
+    EXPECT_FALSE(Ad_Configs::parse("[]", "list"));
 }
 
 TEST(Ad_ConfigsTest, InitValuesSwitchesOnlyWinFailAndPause) {

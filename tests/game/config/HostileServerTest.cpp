@@ -108,8 +108,7 @@ TEST_F(HostileServer, NothingAServerSendsHoldsUpTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         settings->configUrl = c.base;
         settings->locationUrl = c.base;  // the look-up meets the same server first
         const Outcome o = run();
@@ -126,8 +125,6 @@ TEST_F(HostileServer, NothingAServerSendsHoldsUpTheGame) {
         } else {
             EXPECT_NE(Ad_Configs::shipped()->RotationAdsList, std::vector<int>{3});
         }
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 

@@ -45,6 +45,14 @@ protected:
         Assets::clearCache();
     }
 
+    // Each case of a table starts from a fresh boot.
+    void freshCase() {
+        if (reader) engine.world().destroy(&reader->gameObject());
+        engine.frame(1.0f / 60.0f);
+        TearDown();
+        SetUp();
+    }
+
     std::string docUrl() const { return "https://cdn.test/" + Application::packageId() + ".xml"; }
 
     XMLReader* boot() {

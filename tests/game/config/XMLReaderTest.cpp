@@ -33,8 +33,7 @@ TEST_F(Reader, LocationRuleDropsTheDocumentOnlyForTheCountry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         settings->locationUrl = "https://geo.test";
         if (c.answer)
             web->script("https://geo.test/json", {200, c.answer});
@@ -49,8 +48,6 @@ TEST_F(Reader, LocationRuleDropsTheDocumentOnlyForTheCountry) {
         EXPECT_EQ(reader->IsXmlDataLoaded, c.used);
         EXPECT_EQ(r.RatingPopInLevels == std::vector<int>{9}, c.used);
         EXPECT_EQ(loadFirstScene, c.used ? 1 : 0);
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
@@ -75,8 +72,7 @@ TEST_F(Reader, UnusableDocumentLeavesTheShippedSettings) {
     const auto shipped = shippedList(&Ad_Configs::RotationAdsList);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         web->script(docUrl(), c.answer);
         boot();
         settle();
@@ -85,8 +81,6 @@ TEST_F(Reader, UnusableDocumentLeavesTheShippedSettings) {
         EXPECT_EQ(Ad_Configs::shipped()->RotationAdsList, shipped);
         EXPECT_EQ(loadFirstScene + setInitialAdIndex + openMenuNow, 0);
         EXPECT_NE(Log::takeCaptured().find("the shipped settings apply"), std::string::npos);
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
@@ -167,16 +161,13 @@ TEST_F(Reader, SectionsFollowTheirRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         const Ad_Configs& r = apply(c.doc);
         EXPECT_TRUE(reader->IsXmlDataLoaded);
         EXPECT_EQ(setInitialAdIndex, 1);
         EXPECT_EQ(loadFirstScene, 1);
         c.check(r);
         Log::setEnabled(true);
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
@@ -219,8 +210,7 @@ TEST_F(Reader, FaultStopsReadingAndKeepsEarlierSections) {
     const auto shippedRotation = shippedList(&Ad_Configs::RotationAdsList);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         const Ad_Configs& r = apply(c.doc);
         EXPECT_FALSE(reader->IsXmlDataLoaded);
         EXPECT_EQ(loadFirstScene, 0);
@@ -231,8 +221,6 @@ TEST_F(Reader, FaultStopsReadingAndKeepsEarlierSections) {
         }
         EXPECT_EQ(!r.M_Ad_ButtonAction[0].IsActive, c.switchesApplied);
         EXPECT_NE(Log::takeCaptured().find("stay applied"), std::string::npos);
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
@@ -244,8 +232,7 @@ TEST_F(Reader, AdvertsOffOpensTheMenuAtOnce) {
     };
     for (const Case& c : {Case{"0", "1", 1}, Case{"1", "0", 1}, Case{"1", "1", 0}}) {
         SCOPED_TRACE(std::string(c.adsOn) + c.menuAdOn);
-        TearDown();
-        SetUp();
+        freshCase();
         const Ad_Configs& r = apply(
             std::string(R"(<GameData AdIn="1"><AdType RotationType="1" RotationRewardType="1"/>)") +
             R"(<AdIn pages="1" BannerAdPages="1" AdsOn=")" + c.adsOn + R"(" MenuAdOn=")" +
@@ -253,8 +240,6 @@ TEST_F(Reader, AdvertsOffOpensTheMenuAtOnce) {
         EXPECT_EQ(openMenuNow, c.opened);
         EXPECT_EQ(loadFirstScene, 1);  // the reader's own call follows in both cases
         EXPECT_EQ(r.IsAdsOn, std::atoi(c.adsOn));
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
@@ -325,8 +310,7 @@ TEST_F(Reader, MoreGamesSwitchAndLinkTargetsLimitTheChain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshCase();
         const Ad_Configs& r =
             apply(std::string(
                       R"(<GameData><AdType RotationType="1" RotationRewardType="1"/><moregames )") +
@@ -335,8 +319,6 @@ TEST_F(Reader, MoreGamesSwitchAndLinkTargetsLimitTheChain) {
         EXPECT_EQ(r.MgLinkToList.size(), c.targets);
         EXPECT_EQ(reader->slots().size(), c.images);
         EXPECT_EQ(web->requested().size(), 1 + c.fetched);
-        engine.world().destroy(&reader->gameObject());
-        engine.frame(1.0f / 60.0f);
     }
 }
 
