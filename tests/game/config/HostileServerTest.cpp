@@ -2,7 +2,6 @@
 
 #include "RemoteConfigFixture.h"
 #include "engine/core/Time.h"
-#include "engine/platform/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 
 namespace vantage::game {
@@ -16,10 +15,6 @@ constexpr long kTotalTimeoutMs = 1500;
 // running in real time as the game's does.
 class HostileServer : public RemoteConfigFixture {
 protected:
-    void SetUp() override {
-        RemoteConfigFixture::SetUp();
-        installHttpClient(engine, std::make_shared<CurlHttpClient>());
-    }
     struct Outcome {
         double finishedAt = -1;  // game seconds
         int frames = 0;

@@ -1,23 +1,26 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/RemoteSettings.h"
-#include "engine/platform/ScriptedHttpClient.h"
 #include "game/ads/Ad_Configs.h"
 #include "game/config/XMLReader.h"
+#include "support/ScriptServer.h"
 
 namespace vantage::game {
 
-// A boot with the reader, a scripted web and a stand-in for the ad manager
-// that counts what the reader asks of it.
+// A boot with the reader, a loopback server with scripted answers and a
+// stand-in for the ad manager that counts what the reader asks of it.
 class RemoteConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,10 +28,10 @@ protected:
         Log::setEnabled(true);
         Log::setCapture(true);
         Log::takeCaptured();
-        auto client = std::make_shared<ScriptedHttpClient>();
-        web = client.get();
-        installHttpClient(engine, client);
-        settings->configUrl = "https://cdn.test/";
+        web.clear();
+        installHttpClient(engine, std::make_shared<CurlHttpClient>());
+        settings->configUrl = web.url("/");
+        settings->locationUrl.clear();
         engine.services().provide<RemoteSettings>(settings);
         engine.services().provide<PreferenceStore>(prefs);
         setInitialAdIndex = openMenuNow = loadFirstScene = 0;
@@ -53,30 +56,37 @@ protected:
         SetUp();
     }
 
-    std::string docUrl() const { return "https://cdn.test/" + Application::packageId() + ".xml"; }
+    std::string docUrl() const { return web.url("/" + Application::packageId() + ".xml"); }
+    // Scripts the answer to a full address of the server.
+    void script(const std::string& url, test::ScriptServer::Answer answer) {
+        web.script(url.substr(web.url("").size()), std::move(answer));
+    }
 
     XMLReader* boot() {
         GameObject* o = GameObject::create("RemoteConfig");
         reader = o->addComponent<XMLReader>();
         return reader;
     }
-    // Frames until the reader and its picture chain are done.
-    void settle(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // Frames until the reader and its picture chain are done; the guard only
+    // keeps a broken reader from hanging the suite.
+    void settle() {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < guard) {
             engine.frame(1.0f / 60.0f);
             if (reader && reader->finished && !reader->chainRunning) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     // Boots with `body` as the document and runs the reader to its end.
     Ad_Configs& apply(const std::string& body) {
-        web->script(docUrl(), {200, body});
+        script(docUrl(), {200, body, "text/xml"});
         boot();
         settle();
         return *Ad_Configs::shipped();
     }
 
+    test::ScriptServer web;
     Engine engine;
-    ScriptedHttpClient* web = nullptr;
     std::shared_ptr<RemoteSettings> settings = std::make_shared<RemoteSettings>();
     std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
     XMLReader* reader = nullptr;

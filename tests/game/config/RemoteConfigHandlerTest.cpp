@@ -1,34 +1,39 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/RemoteSwitches.h"
-#include "engine/platform/ScriptedHttpClient.h"
 #include "game/config/RemoteConfigHandler.h"
+#include "support/ScriptServer.h"
 
 namespace vantage::game {
 namespace {
 
-constexpr const char* kUrl = "https://switches.test/game.json";
+using Answer = test::ScriptServer::Answer;
 
+// A boot with the switch source, fetching from a loopback server until the
+// answer has been read.
 struct Boot {
     Engine engine;
-    ScriptedHttpClient* web = nullptr;
+    test::ScriptServer& web;
     std::shared_ptr<MemoryPreferenceStore> prefs;
     RemoteConfigHandler* handler = nullptr;
 
-    Boot(std::shared_ptr<MemoryPreferenceStore> store, ScriptedHttpClient::Answer answer,
+    Boot(test::ScriptServer& server, std::shared_ptr<MemoryPreferenceStore> store, Answer answer,
          bool testMode = false)
-        : prefs(std::move(store)) {
-        auto client = std::make_shared<ScriptedHttpClient>();
-        web = client.get();
-        web->script(kUrl, std::move(answer));
+        : web(server), prefs(std::move(store)) {
+        web.clear();
+        web.script("/game.json", std::move(answer));
+        auto client = std::make_shared<CurlHttpClient>();
+        auto service = std::make_shared<RemoteSwitches>(*client, *prefs, web.url("/game.json"));
         installHttpClient(engine, client);
-        engine.services().provide<RemoteSwitches>(
-            std::make_shared<RemoteSwitches>(*web, *prefs, kUrl));
+        engine.services().provide<RemoteSwitches>(service);
         GameObject* o = GameObject::create("RemoteSwitches");
         o->setActive(false);
         handler = o->addComponent<RemoteConfigHandler>();
@@ -36,7 +41,12 @@ struct Boot {
             *s = true;  // authored on
         handler->isTestMode = testMode;
         o->setActive(true);
-        engine.runFrames(5);
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (service->fetching() && std::chrono::steady_clock::now() < guard) {
+            engine.frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine.frame(1.0f / 60.0f);
     }
     std::array<bool*, 6> switches() const {
         return {&handler->BannerAd,   &handler->InterstitialAd,
@@ -54,7 +64,7 @@ TEST(RemoteSwitchesTest, FetchedKeysReplaceTheAuthoredSwitches) {
     using V = std::array<bool, 6>;
     struct Case {
         const char* name;
-        ScriptedHttpClient::Answer answer;
+        Answer answer;
         bool testMode;
         V expected;
         bool initialised;
@@ -93,37 +103,38 @@ TEST(RemoteSwitchesTest, FetchedKeysReplaceTheAuthoredSwitches) {
         {"not JSON", {200, "<html>"}, false, V{true, true, true, true, true, true}, false},
         {"fetch fails", {503, ""}, false, V{true, true, true, true, true, true}, false},
     };
+    test::ScriptServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Boot run(std::make_shared<MemoryPreferenceStore>(), c.answer, c.testMode);
+        Boot run(server, std::make_shared<MemoryPreferenceStore>(), c.answer, c.testMode);
         EXPECT_EQ(run.values(), c.expected);
         EXPECT_EQ(run.handler->isInitialized, c.initialised);
     }
 }
 
 TEST(RemoteSwitchesTest, InstallationIdIsMadeOnceAndIsAllThatIsSent) {
+    test::ScriptServer server;
+    server.recordHeader(RemoteSwitches::kIdHeader);
     auto prefs = std::make_shared<MemoryPreferenceStore>();
     std::string first;
     {
-        Boot run(prefs, {200, "{}"});
-        ASSERT_EQ(run.web->requested(), std::vector<std::string>{kUrl});
-        ASSERT_EQ(run.web->requestHeaders()[0].size(), 1u);
-        EXPECT_EQ(run.web->requestHeaders()[0][0].name, RemoteSwitches::kIdHeader);
-        first = run.web->requestHeaders()[0][0].value;
+        Boot run(server, prefs, {200, "{}"});
+        ASSERT_EQ(server.requested(), std::vector<std::string>{server.url("/game.json")});
+        first = server.headers()[0];
         EXPECT_EQ(first.size(), 32u);
         EXPECT_EQ(prefs->getString(RemoteSwitches::kIdKey), first);
     }
     {
-        Boot again(prefs, {200, "{}"});
-        ASSERT_EQ(again.web->requestHeaders().size(), 1u);
-        EXPECT_EQ(again.web->requestHeaders()[0][0].value, first);
+        Boot again(server, prefs, {200, "{}"});
+        ASSERT_EQ(server.headers().size(), 1u);
+        EXPECT_EQ(server.headers()[0], first);
     }
     // A tampered id is replaced rather than sent.
     prefs->setString(RemoteSwitches::kIdKey, "x\r\nHost: evil");
-    Boot tampered(prefs, {200, "{}"});
-    ASSERT_EQ(tampered.web->requestHeaders().size(), 1u);
-    EXPECT_NE(tampered.web->requestHeaders()[0][0].value, first);
-    EXPECT_EQ(tampered.web->requestHeaders()[0][0].value.size(), 32u);
+    Boot tampered(server, prefs, {200, "{}"});
+    ASSERT_EQ(server.headers().size(), 1u);
+    EXPECT_NE(server.headers()[0], first);
+    EXPECT_EQ(server.headers()[0].size(), 32u);
 }
 
 TEST(RemoteSwitchesTest, SecondHandlerRemovesItselfAndNoServiceKeepsTheAuthoredValues) {

@@ -1,7 +1,9 @@
 #include <functional>
 
 #include "RemoteConfigFixture.h"
+#include "engine/platform/ScriptedHttpClient.h"
 #include "engine/render/PngFile.h"
+#include "support/ScriptServer.h"
 #include "support/TempDir.h"
 
 namespace vantage::game {
@@ -34,17 +36,18 @@ TEST_F(Reader, LocationRuleDropsTheDocumentOnlyForTheCountry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshCase();
-        settings->locationUrl = "https://geo.test";
-        if (c.answer)
-            web->script("https://geo.test/json", {200, c.answer});
-        else
-            web->script("https://geo.test/json", {0, "", "could not connect"});
+        // A failing look-up meets a port where nobody listens.
+        settings->locationUrl = c.answer ? web.url("/geo") : test::deadUrl();
+        if (c.answer) web.script("/geo/json", {200, c.answer, "application/json"});
         const std::string doc = std::string(R"(<GameData PopUpLvls="1">)") + c.ip +
                                 R"(<PopUpLvls RateInLvls="9" ShareInLvls="9"/>)" +
                                 R"(<AdType RotationType="1" RotationRewardType="1"/></GameData>)";
         Ad_Configs& r = apply(doc);
-        ASSERT_EQ(web->requested().size(), 2u);
-        EXPECT_EQ(web->requested()[0], "https://geo.test/json");  // location first
+        const auto asked = web.requested();
+        ASSERT_EQ(asked.size(), c.answer ? 2u : 1u);
+        if (c.answer) {
+            EXPECT_EQ(asked[0], web.url("/geo/json"));  // location first
+        }
         EXPECT_EQ(reader->IsXmlDataLoaded, c.used);
         EXPECT_EQ(r.RatingPopInLevels == std::vector<int>{9}, c.used);
         EXPECT_EQ(loadFirstScene, c.used ? 1 : 0);
@@ -54,13 +57,13 @@ TEST_F(Reader, LocationRuleDropsTheDocumentOnlyForTheCountry) {
 TEST_F(Reader, UnusableDocumentLeavesTheShippedSettings) {
     struct Case {
         const char* name;
-        ScriptedHttpClient::Answer answer;
+        test::ScriptServer::Answer answer;  // status 0: the server is not there
     };
     std::string deep = "<GameData>";
     for (int i = 0; i < 40; ++i)
         deep += "<a>";
     const Case cases[] = {
-        {"download fails", {0, "", "connection refused"}},
+        {"download fails", {0, ""}},
         {"server error", {500, "<GameData/>"}},
         {"not XML", {200, "<GameData><AdType"}},
         {"no GameData",
@@ -73,7 +76,10 @@ TEST_F(Reader, UnusableDocumentLeavesTheShippedSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshCase();
-        web->script(docUrl(), c.answer);
+        if (c.answer.status == 0)
+            settings->configUrl = test::deadUrl();
+        else
+            script(docUrl(), c.answer);
         boot();
         settle();
         EXPECT_TRUE(reader->finished);
@@ -262,13 +268,12 @@ std::string hugePngHeader() {
 }
 
 TEST_F(Reader, MoreGamesPicturesComeOneAfterAnother) {
-    const std::string a = "https://img.test/a.png", b = "https://img.test/b.png",
-                      bad = "https://img.test/bad.png", huge = "https://img.test/huge.png",
-                      c = "https://img.test/c.png";
-    web->script(a, {200, pngBytes(4, 2)});
-    web->script(b, {200, pngBytes(3, 3)});
-    web->script(huge, {200, hugePngHeader()});
-    web->script(c, {200, pngBytes(2, 2)});
+    const std::string a = web.url("/a.png"), b = web.url("/b.png"), bad = web.url("/bad.png"),
+                      huge = web.url("/huge.png"), c = web.url("/c.png");
+    script(a, {200, pngBytes(4, 2), "image/png"});
+    script(b, {200, pngBytes(3, 3), "image/png"});
+    script(huge, {200, hugePngHeader(), "image/png"});
+    script(c, {200, pngBytes(2, 2), "image/png"});
     // Links 1, 3, 4, 5, 6, 7: 2 is a gap, 4 repeats 1, 5 fails, 6 is too large,
     // 7 has no link target so it is never fetched.
     const Ad_Configs& r = apply(
@@ -289,7 +294,7 @@ TEST_F(Reader, MoreGamesPicturesComeOneAfterAnother) {
     EXPECT_FALSE(slots[3]);
     EXPECT_FALSE(slots[4]);
     EXPECT_FALSE(slots[5]);
-    EXPECT_EQ(web->requested(), (std::vector<std::string>{docUrl(), a, b, bad, huge}));
+    EXPECT_EQ(web.requested(), (std::vector<std::string>{docUrl(), a, b, bad, huge}));
     EXPECT_TRUE(reader->IsXmlDataLoaded);
 }
 
@@ -311,14 +316,17 @@ TEST_F(Reader, MoreGamesSwitchAndLinkTargetsLimitTheChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshCase();
+        std::string attributes = c.attributes;
+        for (size_t at; (at = attributes.find("https://i.test/")) != std::string::npos;)
+            attributes.replace(at, 15, web.url("/"));
         const Ad_Configs& r =
             apply(std::string(
                       R"(<GameData><AdType RotationType="1" RotationRewardType="1"/><moregames )") +
-                  c.attributes + "/></GameData>");
+                  attributes + "/></GameData>");
         EXPECT_EQ(r.MgImgLinkList.size(), c.images);
         EXPECT_EQ(r.MgLinkToList.size(), c.targets);
         EXPECT_EQ(reader->slots().size(), c.images);
-        EXPECT_EQ(web->requested().size(), 1 + c.fetched);
+        EXPECT_EQ(web.requested().size(), 1 + c.fetched);
     }
 }
 
@@ -328,19 +336,23 @@ TEST_F(Reader, NoAddressMeansNoRequestAndTheShippedSettings) {
     boot();
     settle();
     EXPECT_TRUE(reader->finished);
-    EXPECT_TRUE(web->requested().empty());
+    EXPECT_TRUE(web.requested().empty());
     EXPECT_FALSE(reader->IsXmlDataLoaded);
     EXPECT_NE(Log::takeCaptured().find("no address set"), std::string::npos);
 }
 
+// The scripted client answers after a set number of frames, so the wait is exact.
 TEST_F(Reader, FramesRunWhileTheFetchWaits) {
-    web->script(docUrl(), {200, kMinimalDoc, "", 120});
+    auto scripted = std::make_shared<ScriptedHttpClient>();
+    scripted->script(docUrl(), {200, kMinimalDoc, "", 120});
+    installHttpClient(engine, scripted);
     boot();
     int framesWhileWaiting = 0;
     for (int i = 0; i < 200 && !reader->finished; ++i, ++framesWhileWaiting)
         engine.frame(1.0f / 60.0f);
     EXPECT_TRUE(reader->IsXmlDataLoaded);
     EXPECT_GE(framesWhileWaiting, 119);
+    EXPECT_EQ(scripted->requested(), std::vector<std::string>{docUrl()});
 }
 
 }  // namespace
