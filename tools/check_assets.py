@@ -23,6 +23,8 @@ GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py"]
 
 # Written by hand (or third-party files), not by a generator.
 HAND_AUTHORED = [
+    "ads/",
+    "remote/",
     "fonts/",
     "sprites/",
     "render/models/",
