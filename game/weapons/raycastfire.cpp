@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/level/Finalbullet.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
@@ -28,16 +29,16 @@ VANTAGE_REGISTER(raycastfire, [](auto& t) {
     t.op("firebullet", &raycastfire::firebullet);
 })
 
-namespace {
-
-// Turns the world up axis onto `normal` the shortest way.
-Quat upTo(Vec3 normal) {
+Quat raycastfire::upTo(Vec3 normal) {
     const float len = glm::length(normal);
     if (len < 1e-6f) return Quat(1, 0, 0, 0);
     return glm::rotation(Vec3(0, 1, 0), normal / len);
 }
 
-}  // namespace
+void raycastfire::awake() {
+    muzzle_ = transform().localPosition();
+    sight_ = gameObject().getComponentInParent<Camera>();
+}
 
 void raycastfire::start() {
     Allbulletshots.fill(impactnormal, Vec3(0.0f), Quat(1, 0, 0, 0));
@@ -57,7 +58,25 @@ void raycastfire::update() {
     }
 }
 
+// Kept on the line between shots too, for whatever reads the firing point
+// (the bullet camera starts from it).
+void raycastfire::lateUpdate() {
+    alignToSight();
+}
+
+void raycastfire::alignToSight() {
+    Camera* camera = sight_.get();
+    Transform* rifle = transform().parent();
+    if (!camera || !rifle) return;
+    const Transform& eye = camera->transform();
+    const Vec3 ahead = eye.forward();
+    const float depth =
+        std::max(0.0f, glm::dot(rifle->transformPoint(muzzle_) - eye.position(), ahead));
+    transform().setPositionAndRotation(eye.position() + ahead * depth, eye.rotation());
+}
+
 void raycastfire::fire() {
+    alignToSight();
     for (int i = 0; i < projectilecount; ++i)
         firebullet();
     IsShooting = true;

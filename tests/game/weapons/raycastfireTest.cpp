@@ -7,6 +7,7 @@
 #include "engine/data/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/ai/AIproperties.h"
 #include "game/level/Finalbullet.h"
 #include "game/level/UIcontrol.h"
@@ -196,6 +197,43 @@ TEST_F(RaycastfireTest, FireNotificationByNameAndShootingWindow) {
     EXPECT_TRUE(raycastfire::IsShooting);
     engine.runFrames(int(0.2f / kFrame), kFrame);
     EXPECT_FALSE(raycastfire::IsShooting);
+}
+
+// A firing point on a rifle carried by a camera: however the rifle leans and
+// where it is held, the shot leaves along the camera's forward axis from the
+// muzzle's depth; the rifle keeps its own pose.
+TEST(RaycastfireSight, FiringPointLiesOnTheCarryingCamerasLineOfSight) {
+    struct Case {
+        const char* what;
+        Vec3 rifleAt, rifleLean;
+    } cases[] = {
+        {"held at the hip", {0.24f, -0.26f, 0.62f}, {0, 0, 0}},
+        {"aimed, leaning a degree", {0, -0.14f, 0.5f}, {1, -1, 0}},
+        {"swung and rolled", {0.3f, -0.3f, 0.4f}, {-6, 15, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        GameObject* eye = GameObject::create("Eye");
+        eye->addComponent<Camera>();
+        eye->transform().setPositionAndRotation({3, 20, -4}, quatFromEuler(Vec3(12, -35, 0)));
+        GameObject* rifle = GameObject::create("Rifle", &eye->transform());
+        rifle->transform().setLocalPosition(c.rifleAt);
+        rifle->transform().setLocalEulerAngles(c.rifleLean);
+        GameObject* point = GameObject::create("Firepoint", &rifle->transform());
+        point->transform().setLocalPosition({0, 0.015f, 0.8f});
+        point->addComponent<raycastfire>();
+        engine.frame(kFrame);
+        const Vec3 muzzle = rifle->transform().transformPoint({0, 0.015f, 0.8f});
+        const Transform& sight = eye->transform();
+        const Vec3 along = point->transform().position() - sight.position();
+        EXPECT_LT(glm::length(point->transform().forward() - sight.forward()), 1e-5f);
+        EXPECT_LT(glm::length(along - sight.forward() * glm::dot(along, sight.forward())), 1e-4f);
+        EXPECT_NEAR(glm::dot(along, sight.forward()),
+                    glm::dot(muzzle - sight.position(), sight.forward()), 1e-4f);
+        const Quat lean = quatFromEuler(c.rifleLean);
+        EXPECT_GT(std::abs(glm::dot(rifle->transform().localRotation(), lean)), 1 - 1e-6f);
+    }
 }
 
 }  // namespace

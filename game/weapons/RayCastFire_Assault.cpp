@@ -1,0 +1,60 @@
+#include "game/weapons/RayCastFire_Assault.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/data/Prefab.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/weapons/raycastfire.h"
+
+namespace vantage::game {
+
+Ref<RayCastFire_Assault> RayCastFire_Assault::myScript;
+
+VANTAGE_REGISTER(RayCastFire_Assault, [](auto& t) {
+    t.field("projectilecount", &RayCastFire_Assault::projectilecount);
+    t.field("inaccuracy", &RayCastFire_Assault::inaccuracy);
+    t.field("impactnormal", &RayCastFire_Assault::impactnormal);
+    t.op("fire", &RayCastFire_Assault::fire);
+    t.op("firebullet", &RayCastFire_Assault::firebullet);
+})
+
+void RayCastFire_Assault::awake() {
+    myScript = this;
+}
+
+void RayCastFire_Assault::onDestroy() {
+    if (myScript.get() == this) myScript.reset();
+}
+
+Vec3 RayCastFire_Assault::spread(const Transform& firer, float r1, float r2) {
+    return firer.forward() + r1 * firer.up() + r2 * firer.right();
+}
+
+float RayCastFire_Assault::spreadLimitDegrees(float inaccuracy) {
+    return glm::degrees(std::atan(std::sqrt(2.0f) * std::abs(inaccuracy)));
+}
+
+void RayCastFire_Assault::fire() {
+    // The ray firer beside it may not have had the notification yet this frame.
+    if (raycastfire* sight = getComponent<raycastfire>()) sight->alignToSight();
+    for (int i = 0; i < projectilecount; ++i)
+        firebullet();
+}
+
+void RayCastFire_Assault::firebullet() {
+    const float r1 = Random::range(-inaccuracy, inaccuracy);
+    const float r2 = Random::range(-inaccuracy, inaccuracy);
+    const Vec3 direction = glm::normalize(spread(transform(), r1, r2));
+    const auto hit = PhysicsWorld::get().raycast(transform().position(), direction, kRange);
+    if (!hit || !impactnormal) return;
+    GameObject* body = raycastfire::hitBody(*hit);
+    if (!body || !body->compareTag("Untagged")) return;
+    GameObject* hole = instantiate(*impactnormal, hit->point, raycastfire::upTo(hit->normal));
+    if (!hole) return;
+    hole->transform().setParent(&body->transform(), true);
+    hole->setName("BulletShot");
+}
+
+}  // namespace vantage::game

@@ -1,0 +1,314 @@
+// Writes an input timeline that wins a level by aiming: it scopes in, then for
+// each kill drags the view so that the reticle's centre lies on an enemy's
+// chest at the moment the fire button is clicked, the way a player lines up a
+// shot. The drags are computed from the camera, the look controls and where
+// the target will be (the game is deterministic for a seed), not tuned.
+//
+//   vantage_win_timeline [--level 2] [--seed 1] [--rifle 0] --out FILE
+//
+// Each look-ahead runs the game in a child process, so no run-wide state of
+// one run leaks into the next.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/AIproperties.h"
+#include "game/level/Checkslidervalue.h"
+#include "game/level/UIcontrol.h"
+#include "game/player/CameraControllesAssaults.h"
+#include "game/weapons/Hitbox.h"
+#include "game/weapons/raycastfire.h"
+
+namespace {
+
+using namespace vantage;
+using namespace vantage::game;
+using nlohmann::json;
+
+constexpr int kZoomFrame = 10;
+constexpr int kFirstDrag = 120;
+constexpr int kDragFrames = 40;
+constexpr int kAimToFire = 220;  // the view has eased onto its new aim by then
+constexpr int kAfterShot = 20;
+constexpr int kWaitStep = 30;  // how much later to look again for a chest in the open
+constexpr int kMaxWaits = 20;
+constexpr float kSpotMargin = 0.04f;  // metres of chest around the aim point
+const Vec2 kDragFrom{0.4f, 0.45f};
+
+struct Plan {
+    int level = 2;
+    uint64_t seed = 1;
+    int rifle = 0;
+    std::string out;
+};
+
+const AIproperties* struck(const std::optional<RaycastHit>& hit) {
+    if (!hit) return nullptr;
+    const Hitbox* box = raycastfire::hitBody(*hit)->getComponent<Hitbox>();
+    return box ? box->_Aiproperties.get() : nullptr;
+}
+
+// The chest, not an arm swinging across it: one shot there kills.
+bool onChest(const std::optional<RaycastHit>& hit) {
+    return hit && raycastfire::hitBody(*hit)->name() == "Torso";
+}
+
+// Runs `frames` frames of the level with `timeline` in a child process and
+// returns what `look` reports from the last one.
+template <typename Look>
+json lookAhead(const Plan& plan, const json& timeline, int frames, Look look) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("win_timeline_" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << timeline.dump();
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        app::AppOptions options;
+        options.headless = true;
+        options.level = plan.level;
+        options.rifle = plan.rifle;
+        options.seed = plan.seed;
+        options.seedGiven = true;
+        options.inputFile = file.string();
+        options.dataDir = (std::filesystem::temp_directory_path() /
+                           ("win_timeline_data_" + std::to_string(getpid())))
+                              .string();
+        std::filesystem::remove_all(options.dataDir);
+        app::Session session(options);
+        std::string error;
+        json result;
+        if (session.start(error)) {
+            for (int i = 0; i < frames; ++i)
+                session.frame(1.0f / 60.0f);
+            result = look();
+        } else {
+            result["error"] = error;
+        }
+        const std::string text = result.dump();
+        if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
+        close(fds[1]);
+        std::filesystem::remove_all(options.dataDir);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    std::filesystem::remove(file);
+    return json::parse(text, nullptr, false);
+}
+
+// The look angles (in the look controller's frame) that put the screen's
+// centre on `target`.
+std::pair<float, float> anglesTo(const Transform& eye, Vec3 target) {
+    const Quat parent = eye.parent() ? eye.parent()->rotation() : Quat(1, 0, 0, 0);
+    const Vec3 d = glm::normalize(glm::inverse(parent) * (target - eye.position()));
+    return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(d.y))};
+}
+
+// Where on `enemy`'s chest the reticle can go: the middle of the torso, or
+// else the point nearest to it that no arm covers from here.
+json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy) {
+    const Transform& eye = look.transform();
+    json j = {{"name", enemy.gameObject().name()}, {"visible", false}};
+    GameObject* torso = enemy.gameObject().child("Hips/Torso");
+    auto* box = torso ? torso->getComponent<BoxCollider>() : nullptr;
+    if (!box) return j;
+    std::vector<Vec3> spots;
+    for (float a : {0.0f, 0.15f, -0.15f, 0.3f, -0.3f})
+        for (float b : {0.0f, 0.2f, -0.2f, 0.35f, -0.35f})
+            for (float c : {0.0f, 0.3f, -0.3f})
+                spots.push_back(box->center + box->size * Vec3(c, a, b));
+    std::stable_sort(spots.begin(), spots.end(), [&](Vec3 p, Vec3 q) {
+        return glm::length(p - box->center) < glm::length(q - box->center);
+    });
+    // A spot with room around it: a walker moves on a little before the shot.
+    const auto clear = [&](Vec3 target) {
+        const Vec3 ray = glm::normalize(target - eye.position());
+        const Vec3 side = glm::normalize(glm::cross(ray, Vec3(0, 1, 0)));
+        const Vec3 up = glm::cross(side, ray);
+        for (Vec3 offset : {Vec3(0.0f), side, -side, up, -up}) {
+            const Vec3 to = target + offset * kSpotMargin;
+            const Vec3 dir = glm::normalize(to - eye.position());
+            const auto hit = PhysicsWorld::get().raycast(eye.position() + dir * 1.5f, dir,
+                                                         raycastfire::kRange, ~layerBit(18));
+            if (struck(hit) != &enemy || !onChest(hit)) return false;
+        }
+        return true;
+    };
+    for (const Vec3 spot : spots) {
+        const Vec3 target = torso->transform().transformPoint(spot);
+        if (!clear(target)) continue;
+        const auto [yaw, pitch] = anglesTo(eye, target);
+        j["yaw"] = yaw;
+        j["pitch"] = pitch;
+        j["visible"] = std::abs(yaw) <= 90;
+        break;
+    }
+    return j;
+}
+
+// The aim state `frames` frames into the level.
+json aimState() {
+    json j;
+    const CameraControllesAssaults* look = CameraControllesAssaults::myScript.get();
+    const UIcontrol* level = UIcontrol::Obj.get();
+    if (!look || !level) return j;
+    j["rotationX"] = look->rotationX;
+    j["rotationY"] = look->rotationY;
+    j["field"] = CameraControllesAssaults::_targetFieldOfView;
+    j["screenSize"] = look->screenSize;
+    j["width"] = Input::get().screenWidth();
+    j["height"] = Input::get().screenHeight();
+    const int index =
+        std::clamp(Checkslidervalue::Sensitivityvalue, 0, int(look->Sensitivityvalues.size()) - 1);
+    j["sensitivity"] = look->Sensitivityvalues[size_t(index)];
+    j["time"] = Time::time();
+    j["enemies"] = json::array();
+    for (const auto& agent : level->AllAIagents) {
+        const AIproperties* ai = agent ? agent->getComponent<AIproperties>() : nullptr;
+        if (ai && ai->_Typeofplayer == AIplayertype::AIPlayer && !ai->Isdead)
+            j["enemies"].push_back(sightOn(*look, *ai));
+    }
+    // The centre ray, for checking a finished plan.
+    const Transform& eye = look->transform();
+    const auto hit = PhysicsWorld::get().raycast(eye.position() + eye.forward() * 1.5f,
+                                                 eye.forward(), raycastfire::kRange, ~layerBit(18));
+    const AIproperties* under = struck(hit);
+    j["underReticle"] = under && onChest(hit) ? under->gameObject().name() : "";
+    j["kills"] = UIcontrol::Noofenemieskilled;
+    j["target"] = UIcontrol::Leveltarget;
+    return j;
+}
+
+// Six decimals: a thousandth of a pixel on any screen.
+double rounded(float v) {
+    return std::round(double(v) * 1e6) / 1e6;
+}
+
+json clickAt(int frame, const char* path) {
+    return {{"frame", frame}, {"type", "click"}, {"path", path}};
+}
+
+int plan(const Plan& p) {
+    json timeline = {{"coords", "normalized"}, {"events", json::array()}};
+    timeline["events"].push_back(clickAt(kZoomFrame, "Canvas/Allcontrols/Zoom"));
+    const json first = lookAhead(p, timeline, kFirstDrag, aimState);
+    if (!first.contains("target")) {
+        std::fprintf(stderr, "the level did not start: %s\n", first.dump().c_str());
+        return 1;
+    }
+    const int kills = first["target"].get<int>();
+    std::vector<std::string> planned;
+    std::vector<int> fires;
+    int drag = kFirstDrag;
+    for (int k = 0; k < kills; ++k) {
+        // Where everyone is when the fire button goes down, with the view as
+        // the previous drags left it; later, if no chest is in the open then.
+        int fire = drag + kAimToFire;
+        json at;
+        const json* best = nullptr;
+        for (int wait = 0; wait < kMaxWaits && !best; ++wait, fire += kWaitStep) {
+            at = lookAhead(p, timeline, fire, aimState);
+            const float x = at["rotationX"], y = at["rotationY"];
+            float bestTurn = 1e9f;
+            for (const json& e : at["enemies"]) {
+                if (!e["visible"].get<bool>()) continue;
+                const float turn =
+                    std::hypot(e["yaw"].get<float>() - x, -e["pitch"].get<float>() - y);
+                if (turn < bestTurn) bestTurn = turn, best = &e;
+            }
+            if (best) break;
+        }
+        if (!best) {
+            std::fprintf(stderr, "shot %d: no enemy's chest in view after frame %d\n", k + 1,
+                         drag + kAimToFire);
+            return 1;
+        }
+        // The look controller turns by pixels / screen size * field / 40 / 1.5 * sensitivity
+        // for one finger; the breathing sway at the moment of the shot is added on top.
+        const float x = at["rotationX"], y = at["rotationY"];
+        const float t = at["time"];
+        const float wantX = (*best)["yaw"].get<float>() - std::cos(t) / 100;
+        const float wantY = std::sin(t) / 100 - (*best)["pitch"].get<float>();
+        const float perPixel = 1.0f / at["screenSize"].get<float>() * at["field"].get<float>() /
+                               40 / 1.5f * at["sensitivity"].get<float>();
+        const Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
+                         (wantY - y) / perPixel / at["height"].get<float>());
+        const Vec2 to = kDragFrom + moved;
+        if (to.x < 0.02f || to.x > 0.7f || to.y < 0.02f || to.y > 0.98f) {
+            std::fprintf(stderr, "shot %d: the drag to %s leaves the free screen\n", k + 1,
+                         (*best)["name"].get<std::string>().c_str());
+            return 1;
+        }
+        // The drag comes late enough that the view has eased onto the target.
+        const int dragAt = std::max(drag, fire - kAimToFire);
+        timeline["events"].push_back({{"frame", dragAt},
+                                      {"type", "drag"},
+                                      {"finger", 0},
+                                      {"from", {0.4, 0.45}},
+                                      {"to", {rounded(to.x), rounded(to.y)}},
+                                      {"frames", kDragFrames}});
+        timeline["events"].push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
+        planned.push_back((*best)["name"]);
+        fires.push_back(fire);
+        drag = fire + kAfterShot;
+    }
+    // Check the plan: at every click the reticle's centre is on the planned enemy.
+    bool ok = true;
+    for (int k = 0; k < kills; ++k) {
+        const int fire = fires[size_t(k)];
+        const json at = lookAhead(p, timeline, fire, aimState);
+        const std::string under = at.value("underReticle", "");
+        std::printf("shot %d at frame %d: %s's chest under the reticle (planned %s)\n", k + 1, fire,
+                    under.empty() ? "nobody" : under.c_str(), planned[size_t(k)].c_str());
+        ok &= under == planned[size_t(k)];
+    }
+    const json end = lookAhead(p, timeline, fires.back() + 10, aimState);
+    std::printf("kills %d of %d\n", end.value("kills", -1), kills);
+    ok &= end.value("kills", -1) == kills;
+    std::ofstream(p.out) << timeline.dump(1) << "\n";
+    std::printf("wrote %s%s\n", p.out.c_str(), ok ? "" : ", which does not win");
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Plan p;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--level")
+            p.level = std::stoi(value);
+        else if (flag == "--seed")
+            p.seed = std::stoull(value);
+        else if (flag == "--rifle")
+            p.rifle = std::stoi(value);
+        else if (flag == "--out")
+            p.out = value;
+    }
+    if (p.out.empty()) {
+        std::fprintf(stderr,
+                     "usage: vantage_win_timeline [--level N] [--seed S] [--rifle K] --out FILE\n");
+        return 64;
+    }
+    return plan(p);
+}
