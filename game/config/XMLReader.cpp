@@ -20,6 +20,16 @@ namespace {
 
 constexpr const char* kDocument = "remote configuration document";
 
+// Server text as one log line: control characters become spaces, so a
+// document cannot forge lines of its own, and long text is cut.
+std::string printable(std::string_view text, size_t cap = 200) {
+    std::string out(text.substr(0, cap));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (text.size() > cap) out += " ...";
+    return out;
+}
+
 std::string place(const pugi::xml_node& node, const char* attribute = nullptr) {
     std::string p = std::string("GameData/") + node.name();
     if (attribute) p += std::string("@") + attribute;
@@ -36,7 +46,7 @@ int parseInt(const pugi::xml_node& node, const char* name, std::string_view text
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         throw LoadError(kDocument, place(node, name),
-                        "'" + std::string(text) + "' is not a whole number");
+                        "'" + printable(text) + "' is not a whole number");
     return value;
 }
 
@@ -136,8 +146,7 @@ Routine XMLReader::LoadAllCommonXMLNew() {
     co_await DataHandlerRef->LoadData();
     const std::string& text = DataHandlerRef->documentText;
     if (!text.empty())
-        Log::info("remote configuration document: ", text.substr(0, kMaxLoggedBytes),
-                  text.size() > kMaxLoggedBytes ? " ..." : "");
+        Log::info("remote configuration document: ", printable(text, kMaxLoggedBytes));
     doc_ = DataHandlerRef->FinalXmlDoc;
     if (doc_) {
         MainNode = doc_->child("GameData");
@@ -259,7 +268,7 @@ Routine XMLReader::DownloadImg(int Index) {
         if (j >= 0) {
             slots()[size_t(Index)] = slots()[size_t(j)];
         } else if (!HttpClient::trustedUrl(url)) {
-            Log::error("more games picture ", Index, ": '", url,
+            Log::error("more games picture ", Index, ": '", printable(url),
                        "' is not an https address; the tile stays hidden");
         } else if (HttpClient* web = Engine::current().services().find<HttpClient>()) {
             HttpLimits limits = requestLimits;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <sstream>
 
 #include "RemoteConfigFixture.h"
 #include "engine/platform/ScriptedHttpClient.h"
@@ -339,6 +340,21 @@ TEST_F(Reader, NoAddressMeansNoRequestAndTheShippedSettings) {
     EXPECT_TRUE(web.requested().empty());
     EXPECT_FALSE(reader->IsXmlDataLoaded);
     EXPECT_NE(Log::takeCaptured().find("no address set"), std::string::npos);
+}
+
+TEST_F(Reader, ServerTextCannotForgeLogLines) {
+    apply(
+        "<GameData>\n<AdType RotationType=\"1&#10;[info] remote configuration: document "
+        "applied\" RotationRewardType=\"1\"/></GameData>");
+    EXPECT_FALSE(reader->IsXmlDataLoaded);
+    std::istringstream lines(Log::takeCaptured());
+    int logged = 0;
+    for (std::string line; std::getline(lines, line); ++logged) {
+        EXPECT_TRUE(line.rfind("[info] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+        EXPECT_NE(line.rfind("[info] remote configuration: document applied", 0), 0u) << line;
+    }
+    EXPECT_GT(logged, 0);
+    EXPECT_EQ(loadFirstScene, 0);
 }
 
 // The scripted client answers after a set number of frames, so the wait is exact.
