@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -77,8 +80,19 @@ void GameObject::setActiveInHierarchy(bool active) {
             if (Engine::exists()) Engine::current().stopRoutinesOf(*c);
         }
     }
-    // Children follow; copy the list because hooks may re-parent.
-    const std::vector<Transform*> kids = transform_.children();
+    // Children follow; copy the list because hooks may re-parent. Small lists
+    // are copied on the stack: pooled effects switch on and off all the time.
+    const std::vector<Transform*>& children = transform_.children();
+    constexpr size_t kOnStack = 16;
+    if (children.size() <= kOnStack) {
+        std::array<Transform*, kOnStack> kids;
+        const size_t n = children.size();
+        std::copy(children.begin(), children.end(), kids.begin());
+        for (size_t i = 0; i < n; ++i)
+            kids[i]->gameObject().refreshActive();
+        return;
+    }
+    const std::vector<Transform*> kids = children;
     for (Transform* t : kids)
         t->gameObject().refreshActive();
 }

@@ -107,8 +107,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::markDirty() {
-    // Iterative walk: deep hierarchies must not overflow the stack.
-    std::vector<Transform*> stack{this};
+    // Iterative walk: deep hierarchies must not overflow the stack. The walk
+    // calls out to nothing, so one scratch list serves every call without
+    // allocating once it has grown.
+    thread_local std::vector<Transform*> stack;
+    stack.clear();
+    stack.push_back(this);
     const uint64_t v = nextVersion();
     while (!stack.empty()) {
         Transform* t = stack.back();

@@ -1,19 +1,20 @@
 #include "game/level/Disableit.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 
 namespace vantage::game {
 
 VANTAGE_REGISTER(Disableit, [](auto& t) { t.field("Timedelay", &Disableit::Timedelay); })
 
 void Disableit::onEnable() {
-    // Routines stop when the object goes inactive, so a re-activation restarts the wait.
-    startRoutine(deactivateLater());
+    // Every activation starts the wait over.
+    left_ = Timedelay;
 }
 
-Routine Disableit::deactivateLater() {
-    co_await waitSeconds(Timedelay);
-    gameObject().setActive(false);
+void Disableit::update() {
+    left_ -= Time::deltaTime();
+    if (left_ <= 0.0f) gameObject().setActive(false);
 }
 
 }  // namespace vantage::game
