@@ -411,31 +411,34 @@ Buffer explosion() {
     return b;
 }
 
-Buffer horn() {
-    Buffer b(frames(0.9f), 0.0f);
+// Two detuned reeds; a lower pair and a longer blast make a lorry's horn.
+Buffer horn(float lowHz, float highHz, float length) {
+    Buffer b(frames(length), 0.0f);
     OnePole lp(2500);
-    addAt(b, 0, 0.9f, false, [&](float t) {
+    const float fade = length - 0.08f;
+    addAt(b, 0, length, false, [&](float t) {
         float s = 0;
-        for (float hz : {370.0f, 466.0f})
+        for (float hz : {lowHz, highHz})
             s += Sine::at(hz * t) + Sine::at(3 * hz * t) / 3 + Sine::at(5 * hz * t) / 5;
-        const float release = t > 0.82f ? 1 - (t - 0.82f) / 0.08f : 1.0f;
+        const float release = t > fade ? 1 - (t - fade) / 0.08f : 1.0f;
         return lp.low(s) * attack(t, 0.015f) * std::max(0.0f, release);
     });
     finish(b, 0.8f);
     return b;
 }
 
-Buffer engineLoop() {
+// Firing harmonics over filtered noise; `baseHz` is the idle's firing rate.
+Buffer engineLoop(float baseHz, float rumble, uint32_t seed) {
     constexpr float length = 2.0f;
     Buffer b(frames(length + 0.2f), 0.0f);
-    Noise n(101);
+    Noise n(seed);
     OnePole lp(180);
     addAt(b, 0, length + 0.2f, false, [&](float t) {
         float s = 0;
         for (int h = 1; h <= 4; ++h)
-            s += Sine::at(45.0f * float(h) * t) / float(h);
-        const float pulse = 0.7f + 0.3f * Sine::at(15 * t);
-        return s * pulse + 1.5f * lp.low(n.next());
+            s += Sine::at(baseHz * float(h) * t) / float(h);
+        const float pulse = 0.7f + 0.3f * Sine::at(baseHz / 3 * t);
+        return s * pulse + rumble * lp.low(n.next());
     });
     closeLoop(b, length);
     finish(b, 0.7f);
@@ -544,8 +547,13 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
         {"zoom_in", [] { return zoom(600, 1400); }},
         {"zoom_out", [] { return zoom(1400, 600); }},
         {"explosion", explosion},
-        {"horn", horn},
-        {"engine_loop", engineLoop},
+        {"horn", [] { return horn(370, 466, 0.9f); }},
+        {"horn_high", [] { return horn(494, 622, 0.5f); }},
+        {"horn_truck", [] { return horn(208, 262, 1.4f); }},
+        {"engine_loop", [] { return engineLoop(45, 1.5f, 101); }},
+        {"engine_loop_small", [] { return engineLoop(66, 1.0f, 103); }},
+        {"engine_loop_heavy", [] { return engineLoop(27, 2.5f, 107); }},
+        {"enemy_shot", [] { return shot(0.8f, 0.006f, 1900, 0.04f, 150, 0.07f, 0.25f, 0.2f, 31); }},
         {"ambience", ambience},
         {"ui_click", uiClick},
         {"level_complete", levelComplete},

@@ -15,8 +15,6 @@
 
 VANTAGE_ENUM_NAMES(vantage::game::AIplayertype, "AIPlayer", "Crowd")
 VANTAGE_ENUM_NAMES(vantage::game::AIplayerstatus, "Idle", "Walk", "Run", "Shoot", "Shootplayer")
-VANTAGE_ENUM_NAMES(vantage::game::Extraobjecttype, "None", "Cap", "Headset", "Suitcase", "Bomb",
-                   "Gun", "Bag")
 
 namespace vantage::game {
 

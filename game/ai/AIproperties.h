@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
 
 namespace vantage {
 class Animator;
@@ -86,3 +87,7 @@ private:
 };
 
 }  // namespace vantage::game
+
+// Spawners author it too.
+VANTAGE_ENUM_NAMES(vantage::game::Extraobjecttype, "None", "Cap", "Headset", "Suitcase", "Bomb",
+                   "Gun", "Bag")

@@ -1,6 +1,7 @@
 #include "game/ai/Shootfunctionality.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "game/ai/AIproperties.h"
 
@@ -14,14 +15,61 @@ VANTAGE_REGISTER(Shootfunctionality, [](auto& t) {
     t.field("_AIproperties", &Shootfunctionality::_AIproperties);
     t.field("Shootparticle", &Shootfunctionality::Shootparticle);
     t.op("Shootnow", &Shootfunctionality::Shootnow);
+    t.op("Hidenow", &Shootfunctionality::Hidenow);
+    t.op("Standnow", &Shootfunctionality::Standnow);
 })
 
+namespace {
+
+// A call due "now" would still run in this frame; the first step waits for the next.
+constexpr float kNextFrame = 1e-4f;
+
+// 2, 3, 4 or 5 whole seconds.
+float phaseLength() {
+    return float(Random::range(2, 6));
+}
+
+}  // namespace
+
+void Shootfunctionality::start() {
+    AIproperties* ai = _AIproperties.get();
+    if (ai) ai->Shoudlrunaway = false;
+    showParticle(false);
+    const int r = Random::range(1, 100);
+    if (_Currentplayertype == Shootplayertype::Shootplayer) return;
+    invoke(r >= 50 ? "Shootnow" : "Hidenow", kNextFrame);
+    // Its first wound neither staggers it nor sends it running.
+    if (ai) ai->Ishurt = true;
+}
+
+bool Shootfunctionality::animating() const {
+    const Animator* anim = _playeranim.get();
+    return anim && anim->enabled();
+}
+
+void Shootfunctionality::showParticle(bool on) {
+    if (GameObject* fx = Shootparticle.get()) fx->setActive(on);
+}
+
 void Shootfunctionality::Shootnow() {
-    // A dead or frozen character has its animator off: no more firing.
-    Animator* anim = _playeranim.get();
-    if (!anim || !anim->enabled()) return;
-    anim->setTrigger("Standshoot");
-    if (GameObject* fx = Shootparticle.get()) fx->setActive(true);
+    if (!animating()) return;
+    _playeranim->setTrigger("Standshoot");
+    showParticle(true);
+    invoke("Hidenow", phaseLength());
+}
+
+void Shootfunctionality::Hidenow() {
+    if (!animating()) return;
+    _playeranim->setTrigger("Standtocrouch");
+    showParticle(false);
+    invoke("Standnow", phaseLength());
+}
+
+void Shootfunctionality::Standnow() {
+    if (!animating()) return;
+    _playeranim->setTrigger("Crouchtostand");
+    showParticle(false);
+    invoke("Shootnow", 1.0f);
 }
 
 }  // namespace vantage::game

@@ -12,8 +12,10 @@ class AIproperties;
 
 enum class Shootplayertype { Gangster = 0, Cop = 1, Shootplayer = 2 };
 
-// A character that fires from cover. Only the fire phase the character itself
-// needs is here: a wounded `Shootplayer` shooter is told "Shootnow".
+// A character that fires from cover: stand and shoot, duck, stand up, shoot
+// again, until its animator is found off (dead or frozen), which ends the cycle
+// for good. A `Shootplayer` shooter stays passive until wounded; the character
+// then tells it "Shootnow".
 class Shootfunctionality : public Component {
     VANTAGE_COMPONENT(Shootfunctionality)
 public:
@@ -22,7 +24,15 @@ public:
     Ref<AIproperties> _AIproperties;
     Ref<GameObject> Shootparticle;
 
+    void start() override;
+
     void Shootnow();
+    void Hidenow();
+    void Standnow();
+
+private:
+    bool animating() const;
+    void showParticle(bool on);
 };
 
 }  // namespace vantage::game

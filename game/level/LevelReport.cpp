@@ -30,6 +30,7 @@ nlohmann::json LevelReport::collect(const std::string& scene) {
     const UIcontrol* ui = UIcontrol::Obj.get();
     j["timeLeft"] =
         ui ? nlohmann::json(std::max(ui->LevelTimervalue, 0.0f)) : nlohmann::json(nullptr);
+    j["deaths"] = ui ? nlohmann::json(ui->Resumecount) : nlohmann::json(nullptr);
     return j;
 }
 
