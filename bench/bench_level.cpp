@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,7 +13,33 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/ai/AIproperties.h"
+#include "game/ai/CreateAIplayer.h"
+#include "game/ai/Gunfire.h"
+#include "game/ai/Vehicleshandler.h"
+#include "game/player/playercontroller.h"
+#include "game/weapons/Poolmanager.h"
+
+// Heap allocations made on the main thread (the mixer thread has its own).
+// The replacement pairs malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+const std::thread::id gMainThread = std::this_thread::get_id();
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (std::this_thread::get_id() == gMainThread) gAllocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace vantage;
 
@@ -51,6 +82,171 @@ void BM_LevelFrame(benchmark::State& state) {
     Log::setEnabled(true);
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Takes objects from the pools the shooters use until each is at its cap, then
+// frees them: from here on no pool creates anything.
+void fillPools(game::Poolmanager& pm) {
+    for (auto take : {&game::Poolmanager::Getriflebulletobj, &game::Poolmanager::GetMuzzleeffectobj,
+                      &game::Poolmanager::GetHiteffectobj}) {
+        std::vector<GameObject*> made;
+        while (GameObject* g = (pm.*take)())
+            made.push_back(g);
+        for (GameObject* g : made)
+            g->setActive(false);
+    }
+}
+
+// A populated street: 26 walkers, 4 gunmen firing at the player without pause
+// (their firing effects kept shown), and 10 vehicles driving two lanes, with
+// the shipped templates and effect pools.
+struct PopulatedLevel {
+    Engine engine;
+    std::vector<game::Gunfire*> guns;
+    PopulatedLevel() {
+        GameObject* ground = GameObject::create("Ground");
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>()->size = {200, 1, 200};
+        ground->addComponent<NavWalkable>();
+        NavMesh::get().build();
+
+        GameObject* player = GameObject::create("Player");
+        player->setTag("Player");
+        player->transform().setPosition({0, 30, -95});
+        auto* body = player->addComponent<CapsuleCollider>();
+        body->isTrigger = true;
+        body->height = 1.8f;
+        player->addComponent<game::playercontroller>()->hitpoints = 1e9f;
+
+        GameObject* pools = GameObject::create("Poolmanager");
+        pools->setActive(false);
+        auto* pm = pools->addComponent<game::Poolmanager>();
+        pm->BulletRifle = Prefab::load("Effects/BulletRifle");
+        pm->Hiteffect = Prefab::load("Effects/HitEffect");
+        pm->Muzzleflsheffect = Prefab::load("Effects/MuzzleFlash");
+        pools->setActive(true);
+
+        const int looks[] = {1, 2, 4, 5, 6, 20, 21};
+        for (int i = 0; i < 30; ++i) {
+            const float x = -90.0f + float(i % 10) * 18.0f;
+            const float z = -60.0f + float(i / 10) * 40.0f;
+            const bool gunman = i % 8 == 3;  // four of them
+            GameObject* g = GameObject::create("Spawner");
+            g->setActive(false);
+            g->transform().setPosition({x, 0, z});
+            auto* s = g->addComponent<game::CreateAIplayer>();
+            s->Playerindexnumber = gunman ? 3 : looks[i % 7];
+            s->_Playertype =
+                gunman ? game::Typeofplayer::AIplayer : game::Typeofplayer::Normalplayer;
+            s->_Currentplayertype =
+                gunman ? game::Playertypevalue::Idle : game::Playertypevalue::Move;
+            if (!gunman) {
+                GameObject* path = GameObject::create("Path");
+                GameObject::create("A", &path->transform())->transform().setPosition({x, 0, z});
+                GameObject::create("B", &path->transform())
+                    ->transform()
+                    .setPosition({x, 0, z + 30});
+                s->Patrolpath = path;
+                s->Ispatrolnow = true;
+            }
+            g->setActive(true);
+            if (!gunman) continue;
+            auto* ai = s->spawned()->getComponent<game::AIproperties>();
+            ai->Shootparticle->setActive(true);
+            guns.push_back(ai->Shootparticle->getComponent<game::Gunfire>());
+        }
+
+        GameObject* traffic = GameObject::create("Vehicles");
+        traffic->setActive(false);
+        auto* handler = traffic->addComponent<game::Vehicleshandler>();
+        for (int lane = 0; lane < 2; ++lane) {
+            const float heading = lane ? 270.0f : 90.0f;
+            GameObject* start = GameObject::create("Track", &traffic->transform());
+            start->transform().setPosition({lane ? 95.0f : -95.0f, 0, lane ? -82.0f : -78.0f});
+            start->transform().setEulerAngles({0, heading, 0});
+            handler->Trackpoints.emplace_back(start);
+            GameObject* reset = GameObject::create("Resettrigger" + std::to_string(lane + 1));
+            reset->setTag("Resettrigger");
+            reset->transform().setPosition({lane ? -97.0f : 97.0f, 1, lane ? -82.0f : -78.0f});
+            auto* box = reset->addComponent<BoxCollider>();
+            box->isTrigger = true;
+            box->size = {2, 3, 3};
+            for (int i = 0; i < 5; ++i) {
+                GameObject* p = GameObject::create("Spawn", &traffic->transform());
+                p->transform().setPosition({-80.0f + 38.0f * float(i), 0, lane ? -82.0f : -78.0f});
+                p->transform().setEulerAngles({0, heading, 0});
+                handler->points.emplace_back(p);
+            }
+        }
+        traffic->setActive(true);
+        // The steady state: every pool at its cap (a pool creates its first
+        // objects whatever is free), the shooters at work.
+        fillPools(*pm);
+        engine.runFrames(600, 1.0f / 60.0f);
+    }
+};
+
+// One 1/60 s frame of the populated level; counter: heap allocations per frame
+// (the engine's own: animation sampling, navigation).
+void BM_PopulatedFrame(benchmark::State& state) {
+    Log::setEnabled(false);
+    PopulatedLevel level;
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        level.engine.frame(1.0f / 60.0f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
+
+    Log::setEnabled(true);
+}
+BENCHMARK(BM_PopulatedFrame)->Unit(benchmark::kMillisecond);
+
+// Shots alone, in the steady state: four guns firing at the player over
+// ground, every pool at its cap, nothing else in the scene. Counter: heap
+// allocations per shot fired (the whole frame counted, so it bounds them).
+void BM_SteadyShots(benchmark::State& state) {
+    Log::setEnabled(false);
+    Engine engine;
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {200, 1, 200};
+    GameObject* player = GameObject::create("Player");
+    player->setTag("Player");
+    player->transform().setPosition({0, 30, -60});
+    auto* body = player->addComponent<CapsuleCollider>();
+    body->isTrigger = true;
+    body->height = 1.8f;
+    player->addComponent<game::playercontroller>()->hitpoints = 1e9f;
+    GameObject* pools = GameObject::create("Poolmanager");
+    pools->setActive(false);
+    auto* pm = pools->addComponent<game::Poolmanager>();
+    pm->BulletRifle = Prefab::load("Effects/BulletRifle");
+    pm->Hiteffect = Prefab::load("Effects/HitEffect");
+    pm->Muzzleflsheffect = Prefab::load("Effects/MuzzleFlash");
+    pools->setActive(true);
+    fillPools(*pm);
+    std::vector<game::Gunfire*> guns;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* g = GameObject::create("Gun");
+        g->transform().setPosition({-30.0f + 20.0f * float(i), 1.5f, 40});
+        guns.push_back(g->addComponent<game::Gunfire>());
+    }
+    engine.runFrames(300, 1.0f / 60.0f);
+    int shots = 0;
+    for (auto* g : guns)
+        shots -= g->shotsFired();
+    const long before = gAllocations.load();
+    for (auto _ : state)
+        engine.frame(1.0f / 60.0f);
+    const long made = gAllocations.load() - before;
+    for (auto* g : guns)
+        shots += g->shotsFired();
+    state.counters["shots"] = shots;
+    state.counters["allocs_per_shot"] = shots ? double(made) / shots : 0.0;
+    Log::setEnabled(true);
+}
+BENCHMARK(BM_SteadyShots)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ LAYER_BONES = 12
 CONTROLLER = "AIplayer"
 
 
-def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None):
+def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None, comps=None):
     o = {"prefab": prefab}
     if name:
         o["name"] = name
@@ -34,6 +34,8 @@ def inst(prefab, name=None, pos=None, rot=None, overrides=None, active=None):
         o["active"] = active
     if overrides:
         o["overrides"] = overrides
+    if comps:
+        o["components"] = comps
     return o
 
 
@@ -236,7 +238,8 @@ def carried_prefabs():
         shape("StrapL", "box", (-0.12, 0.3, 0.125), (0.04, 0.4, 0.01), "#244A3E"),
         shape("StrapR", "box", (0.12, 0.3, 0.125), (0.04, 0.4, 0.01), "#244A3E"),
     ]))
-    write_json("prefabs/characters/Arrow.json", obj("Arrow", pos=(0, 2.35, 0), children=[
+    write_json("prefabs/characters/Arrow.json", obj("Arrow", pos=(0, 2.35, 0),
+                                                     comps=[comp("Lookplayer")], children=[
         shape("Tip", "box", (0, 0, 0), (0.3, 0.3, 0.3), "#FF2A1F", rot=(0, 0, 45),
               material=MAT_ARROW),
         shape("Stem", "box", (0, 0.32, 0), (0.14, 0.36, 0.14), "#FF2A1F", material=MAT_ARROW),
@@ -272,6 +275,17 @@ ENEMIES = {
             hair="#3A2A1E", hat="#1A1A1D", longsleeves=False, carry="Bomb",
             materials=["cloth_charcoal", "cloth_olive"]),
 }
+# The hostage scene: the taker (an enemy) and his hostage (an innocent).
+ENEMIES[7] = dict(skin=SKIN[2], shirt="#3E1C20", sleeve="#3E1C20", pants="#1B1C20",
+                  shoes="#111111", hair="#111111", hat="#15161A", longsleeves=True, carry="Gun",
+                  materials=["cloth_maroon", "cloth_black"])
+HOSTAGE = 8
+
+# Gunmen that can fire from cover; spawners keep or drop the shooter.
+SHOOTERS = (3,)
+BOMBER = 6
+TAKER = 7
+
 CROWD = {
     20: dict(skin=SKIN[3], shirt="#F2C230", sleeve="#F2C230", pants="#3E6FB0", shoes="#EDEBE6",
              hair="#6B4A2B", hat=None, longsleeves=False, carry=None,
@@ -280,6 +294,10 @@ CROWD = {
              hair="#1F1712", hat=None, longsleeves=False, carry="Bag",
              materials=["cloth_pink", "cloth_orange", "cloth_white", "cloth_sky"]),
 }
+CIVILIANS = dict(CROWD)
+CIVILIANS[HOSTAGE] = dict(skin=SKIN[0], shirt="#4FA3E0", sleeve="#4FA3E0", pants="#5A4A3A",
+                          shoes="#3A2A1E", hair="#8A5A2B", hat=None, longsleeves=True, carry=None,
+                          materials=["cloth_sky", "cloth_white"])
 
 
 def template(number, look, enemy):
@@ -289,7 +307,20 @@ def template(number, look, enemy):
     extra = {}
     for slot in CARRY_SLOTS:
         extra.setdefault(CARRY_PARENT[slot], []).append(inst("characters/" + slot, name=slot))
-    extra.setdefault("LowerArmR", []).append(inst("characters/Muzzleflash", name="Muzzleflash"))
+    flash = []
+    if number in SHOOTERS:
+        # The firing effect really fires: bullets at the player while it shows.
+        flash = [comp("AudioSource", playOnAwake=False, spatialBlend=1.0, volume=0.9,
+                      minDistance=15.0),
+                 comp("Gunfire", Firerate=1.5, Spread=0.6, Aimheight=1.3,
+                      Shotsource=bone_path("LowerArmR") + "/Muzzleflash",
+                      Shotsound="enemy_shot")]
+    elif number == TAKER:
+        flash = [comp("AudioSource", clip="enemy_shot", playOnAwake=True, spatialBlend=1.0,
+                      volume=1.0, minDistance=15.0),
+                 comp("Hostageshot")]
+    extra.setdefault("LowerArmR", []).append(inst("characters/Muzzleflash", name="Muzzleflash",
+                                                  comps=flash))
     hips = skeleton(look, extra)
     carry = look["carry"]
     children = [hips]
@@ -320,6 +351,18 @@ def template(number, look, enemy):
         comp("Getrandomtextures", Objtoassignmat=bone_path("Torso") + "/Chest",
              Allmat=look["materials"]),
     ]
+    flash_path = bone_path("LowerArmR") + "/Muzzleflash"
+    if number in SHOOTERS:
+        comps.append(comp("Shootfunctionality", _Currentplayertype="Gangster", _playeranim=".",
+                          _AIproperties=".", Shootparticle=flash_path))
+    if number in (TAKER, HOSTAGE):
+        comps.append(comp("Hostagefunctionality",
+                          _Currentplayertype="Gangster" if number == TAKER else "Hostage",
+                          _playeranim=".", _AIproperties=".",
+                          Shootparticle=flash_path if number == TAKER else None, Timervalue=45))
+    if number == BOMBER:
+        # The blast scatters whoever stands near.
+        comps.append(comp("CheckAIplayeralert"))
     write_json("prefabs/AIplayer%d.json" % number,
                obj("AIplayer%d" % number, tag="Enemy" if enemy else "Civilian", comps=comps,
                    children=children))
@@ -515,81 +558,138 @@ def path_obj(name, points):
                                for i, (x, z) in enumerate(points)])
 
 
-def character(name, number, at, face, status="Idle", patrol=None, loop=False, flee=None,
-              runaway=None, carry=None, walk=None):
-    fields = {"_CurrentPlayerStatus": status, "IsPatrol": loop}
-    if patrol:
-        fields["Patrolingpath"] = "Paths/" + patrol
-    if flee:
-        fields["Extractionpath"] = "Paths/" + flee
-    if runaway is not None:
-        fields["Shoudlrunaway"] = runaway
-    if carry:
-        fields["_Extracarryobjects"] = carry
-        fields["Isholdinggun"] = carry == "Gun"
-    if walk:
-        fields["Walkspeed"] = walk
-    return inst("AIplayer%d" % number, name=name, pos=(at[0], 0.05, at[1]), rot=(0, face, 0),
-                overrides=[{"path": ".", "component": "AIproperties", "fields": fields}])
+ROLE = {"Walk": "Move", "Run": "Run", "Idle": "Idle"}
 
 
-def fail_point(name, at, size):
-    return obj(name, pos=(at[0], 1.0, at[1]), tag="Failtrigger",
+def spawner(name, number, at, face, status="Idle", patrol=None, loop=False, flee=None,
+            runaway=None, carry=None, kind=None, shooting="None"):
+    """A spawner that makes one character of template `number` when the level
+    starts. `kind` is "AIplayer" (enemy), "Normalplayer" (innocent) or "Crowd"
+    (a random crowd look, type as the template has it)."""
+    enemy = number in ENEMIES
+    look = ENEMIES.get(number) or CIVILIANS.get(number) or {}
+    fields = {
+        "Playerindexnumber": number,
+        "Healthvalue": 100,
+        "Shouldrunaway": (not enemy) if runaway is None else runaway,
+        "Isholdingun": (carry or look.get("carry")) == "Gun",
+        "Ispatrolnow": loop,
+        "Patrolpath": "Paths/" + patrol if patrol else None,
+        "Extractionpath": "Paths/" + flee if flee else None,
+        "_Playertype": kind or ("AIplayer" if enemy else "Normalplayer"),
+        "_Extracarryobjects": carry or "None",
+        "_Currentplayertype": ROLE[status],
+        "_Shootingplayer": shooting,
+        "Gizmoscolor": [1, 0, 0, 1] if enemy else [0.2, 0.8, 0.3, 1],
+    }
+    return obj(name, pos=(at[0], 0.05, at[1]), rot=(0, face, 0),
+               comps=[comp("CreateAIplayer", **fields)])
+
+
+def crowd(name, at, face, status="Idle", patrol=None, loop=False, flee=None):
+    # The template number is a placeholder: crowd spawners draw 20 or 21.
+    return spawner(name, 20, at, face, status, patrol, loop, flee, kind="Crowd")
+
+
+def fail_point(name, at, size, tag="Failtrigger"):
+    return obj(name, pos=(at[0], 1.0, at[1]), tag=tag,
                comps=[comp("BoxCollider", isTrigger=True, size=r3(size))])
 
 
-def population(level, enemies, civilians, paths, fails):
+def cover(name, shooter, eye, gap=1.4):
+    """A barrier to duck behind, `gap` in front of a shooter, across his line to
+    the player."""
+    face = face_towards(shooter, eye)
+    rad = math.radians(face)
+    at = (shooter[0] + gap * math.sin(rad), shooter[1] + gap * math.cos(rad))
+    return inst("City/Barrier", name=name, pos=(at[0], 0.0, at[1]), rot=(0, face + 90, 0))
+
+
+def face_towards(at, target):
+    return round(math.degrees(math.atan2(target[0] - at[0], target[1] - at[1])) % 360, 1)
+
+
+def population(level, enemies, civilians, paths, fails, props=()):
     write_json("prefabs/characters/Population%d.json" % level, obj(
         "Population", children=[obj("Paths", children=[path_obj(n, p) for n, p in paths]),
                                 obj("Enemies", children=enemies),
                                 obj("Civilians", children=civilians),
-                                obj("Failpoints", children=fails)]))
+                                obj("Failpoints", children=fails),
+                                obj("Props", children=list(props))]))
 
 
 def populations():
     # Level 2 (night): the player on the centre vantage roof at (14, 33, -10.7),
     # looking north up avenue x = 0 and across streets z = 60 and z = 120.
+    eye2 = (14, -10.7)
+    guard = (62, 118)
     population(2, enemies=[
-        character("Patrol1", 1, (3, 40), 0, "Walk", "Avenue0", loop=True),
-        character("Patrol2", 2, (-20, 57), 90, "Walk", "Street60", loop=True),
-        character("Guard", 4, (62, 118), 200, "Idle", "Corner"),
-        character("Courier", 5, (20, 63), 90, "Walk", "Courier", runaway=True,
-                  flee="EscapeWest"),
+        spawner("Patrol1", 1, (3, 40), 0, "Walk", "Avenue0", loop=True),
+        spawner("Patrol2", 2, (-20, 57), 90, "Walk", "Street60", loop=True),
+        # Passive behind his barrier until wounded; then he turns and fires back.
+        spawner("Guard", 3, guard, face_towards(guard, eye2), "Idle", "Corner",
+                shooting="Shootplayer"),
+        spawner("Courier", 5, (20, 63), 90, "Walk", "Courier", runaway=True,
+                flee="EscapeWest"),
     ], civilians=[
-        character("Walker1", 20, (-4.5, 30), 0, "Walk", "Avenue0West", loop=True),
-        character("Walker2", 21, (40, 117), 270, "Walk", "Street120", loop=True),
+        crowd("Walker1", (-4.5, 30), 0, "Walk", "Avenue0West", loop=True),
+        crowd("Walker2", (40, 117), 270, "Walk", "Street120", loop=True),
+        crowd("Bystander1", (-38, 50), 120, flee="CrowdWest"),
+        crowd("Bystander2", (-36, 67), 200, flee="CrowdWest"),
+        spawner("Bystander3", 21, (-24, 126), 160, flee="CrowdWest"),
     ], paths=[
         ("Avenue0", [(3, 40), (3, 100), (-3, 100), (-3, 40)]),
         ("Street60", [(-20, 57), (40, 57), (40, 54), (-20, 54)]),
-        ("Corner", [(62, 118)]),
+        ("Corner", [guard]),
         ("Courier", [(20, 63), (44, 63)]),
         ("EscapeWest", [(10, 63), (-20, 63), (-45, 63)]),
         ("Avenue0West", [(-4.5, 30), (-4.5, 110)]),
         ("Street120", [(40, 117), (-10, 117)]),
-    ], fails=[fail_point("EscapeWest", (-42, 60), (4, 2.5, 12))])
+        ("CrowdWest", [(-50, 60), (-50, 20)]),
+    ], fails=[fail_point("EscapeWest", (-42, 60), (4, 2.5, 12))],
+        props=[cover("GuardCover", guard, eye2)])
 
     # Level 3 (day): the player on the east vantage roof at (46, 24, -8.7),
     # looking north up avenue x = 60 and along streets z = 60 and z = 120.
+    eye3 = (46, -8.7)
+    lookout, gunman = (3, 118), (70, 66)
+    taker, hostage = (16, 117), (16.4, 116.0)
+    bomb = (30, 63)
     population(3, enemies=[
-        character("Patrol1", 3, (57, 40), 0, "Walk", "Avenue60", loop=True),
-        character("Patrol2", 1, (20, 57), 90, "Walk", "Street60", loop=True),
-        character("Lookout", 2, (3, 118), 160, "Idle", "Lookout"),
-        character("Bomber", 6, (100, 63), 270, "Walk", "Bomber", runaway=True,
-                  flee="EscapeWest"),
-        character("Dealer", 5, (-3, 80), 0, "Walk", "Dealer", loop=True),
+        spawner("Patrol1", 3, (57, 40), 0, "Walk", "Avenue60", loop=True),
+        spawner("Patrol2", 1, (20, 57), 90, "Walk", "Street60", loop=True),
+        # Two gunmen fire from cover in turns: up and shooting, down, up again.
+        spawner("Lookout", 3, lookout, face_towards(lookout, eye3), "Idle", "Lookout",
+                shooting="Gangsters"),
+        spawner("Gunman", 3, gunman, face_towards(gunman, eye3), "Idle", "Gunman",
+                shooting="Gangsters"),
+        spawner("Bomber", 6, (110, 63), 270, "Walk", "Bomber", runaway=True,
+                flee="EscapeWest"),
+        spawner("Dealer", 5, (-3, 80), 0, "Walk", "Dealer", loop=True),
+        spawner("Taker", TAKER, taker, face_towards(taker, hostage), "Idle", "Taker"),
     ], civilians=[
-        character("Walker1", 21, (63, 20), 0, "Walk", "Avenue60East", loop=True),
-        character("Walker2", 20, (30, 123), 90, "Walk", "Street120", loop=True),
+        crowd("Walker1", (63, 20), 0, "Walk", "Avenue60East", loop=True),
+        crowd("Walker2", (30, 123), 90, "Walk", "Street120", loop=True),
+        spawner("Hostage", HOSTAGE, hostage, face_towards(hostage, eye3), "Idle"),
+        # Waiting where the bomber is headed: his blast sends them running.
+        crowd("Bystander1", (27, 66), 200, flee="CrowdNorth"),
+        crowd("Bystander2", (33, 67), 160, flee="CrowdNorth"),
+        spawner("Bystander3", 20, (24, 52), 20, kind="Normalplayer", flee="CrowdNorth"),
     ], paths=[
         ("Avenue60", [(57, 40), (57, 105), (54, 105), (54, 40)]),
         ("Street60", [(20, 57), (90, 57), (90, 54), (20, 54)]),
-        ("Lookout", [(3, 118)]),
-        ("Bomber", [(100, 63), (75, 63)]),
+        ("Lookout", [lookout]),
+        ("Gunman", [gunman]),
+        ("Taker", [taker]),
+        ("Bomber", [(110, 63), (bomb[0], 63)]),
         ("EscapeWest", [(60, 63), (20, 63), (-20, 63)]),
         ("Dealer", [(-3, 80), (-3, 100)]),
         ("Avenue60East", [(63, 20), (63, 110)]),
         ("Street120", [(30, 123), (80, 123)]),
-    ], fails=[fail_point("EscapeWest", (-17, 60), (4, 2.5, 12))])
+        ("CrowdNorth", [(48, 61), (58, 95)]),
+    ], fails=[fail_point("EscapeWest", (-17, 60), (4, 2.5, 12)),
+              fail_point("Bombpoint", (bomb[0], 63), (4, 2.5, 4), tag="Bombtrigger")],
+        props=[cover("LookoutCover", lookout, eye3), cover("GunmanCover", gunman, eye3)])
 
 
 def place_populations():
@@ -614,7 +714,7 @@ def main():
     carried_prefabs()
     for n, look in ENEMIES.items():
         template(n, look, True)
-    for n, look in CROWD.items():
+    for n, look in CIVILIANS.items():
         template(n, look, False)
     clips()
     controller()

@@ -230,6 +230,194 @@ def tree_prefab():
     ])
 
 
+
+# ---------------------------------------------------------------- traffic
+
+MAT_BEAM = "headlight_beam"
+MAT_SIREN_RED = "siren_red"
+MAT_SIREN_BLUE = "siren_blue"
+VEHICLE_KINDS = 11
+
+# kind: body colour, length, width, body height, cabin (length, height, offset z),
+# engine sounds, horns, speed factor (vehicles move factor * 0.01 m per physics step)
+VEHICLES = {
+    1: dict(kind="hatchback", colour="#C23B2E", length=3.7, width=1.7, body=0.65,
+            cabin=(2.0, 0.6, -0.35), engine=["engine_loop_small"], horns=["horn_high"],
+            speed=18),
+    2: dict(kind="saloon", colour="#2F5D9E", length=4.6, width=1.8, body=0.62,
+            cabin=(2.3, 0.58, -0.2), engine=["engine_loop", "engine_loop_small"],
+            horns=["horn", "horn_high"], speed=20),
+    3: dict(kind="taxi", colour="#E8B820", length=4.6, width=1.8, body=0.62,
+            cabin=(2.3, 0.58, -0.2), engine=["engine_loop"], horns=["horn", "horn_high"],
+            speed=20),
+    4: dict(kind="van", colour="#E6E2DA", length=5.0, width=2.0, body=1.9,
+            cabin=None, engine=["engine_loop", "engine_loop_heavy"], horns=["horn"],
+            speed=16),
+    5: dict(kind="pickup", colour="#4E7D5B", length=5.2, width=1.9, body=0.75,
+            cabin=(1.8, 0.7, 0.6), engine=["engine_loop_heavy"], horns=["horn"], speed=17),
+    6: dict(kind="bus", colour="#D9532F", length=11.0, width=2.5, body=2.8,
+            cabin=None, engine=["engine_loop_heavy"], horns=["horn_truck"], speed=13),
+    7: dict(kind="lorry", colour="#8A8F96", length=9.0, width=2.4, body=1.0,
+            cabin=None, engine=["engine_loop_heavy"], horns=["horn_truck"], speed=14),
+    8: dict(kind="police", colour="#F2F2F0", length=4.8, width=1.85, body=0.64,
+            cabin=(2.3, 0.6, -0.2), engine=["engine_loop"], horns=["horn", "horn_high"],
+            speed=22),
+    9: dict(kind="suv", colour="#2B2B2E", length=4.8, width=1.95, body=0.9,
+            cabin=(2.8, 0.7, -0.3), engine=["engine_loop", "engine_loop_heavy"],
+            horns=["horn"], speed=19),
+    10: dict(kind="ambulance", colour="#F4F4F2", length=5.6, width=2.1, body=2.2,
+             cabin=None, engine=["engine_loop_heavy"], horns=["horn", "horn_truck"], speed=18),
+    11: dict(kind="sports", colour="#D9A23A", length=4.4, width=1.9, body=0.5,
+             cabin=(1.7, 0.45, -0.3), engine=["engine_loop_small"], horns=["horn_high"],
+             speed=24),
+}
+
+
+def vehicle_prefab(n):
+    """A vehicle from primitives, driving along its +z: body, glass, wheels, day
+    lamps, the night lights (`Nighmodeset`), its engine and horn, and one box
+    collider over the whole that stops bullets."""
+    v = VEHICLES[n]
+    L, W, B, colour = v["length"], v["width"], v["body"], v["colour"]
+    clearance = 0.32
+    kids = []
+    tall = v["cabin"] is None
+    if v["kind"] == "lorry":
+        # Cab in front, box trailer behind.
+        cab_l = 2.2
+        kids.append(part("Cab", "box", [0, clearance + 1.1, L / 2 - cab_l / 2],
+                         [W, 2.2, cab_l], "#B8322E"))
+        kids.append(part("Windscreen", "box", [0, clearance + 1.55, L / 2 + 0.01],
+                         [W - 0.3, 0.8, 0.05], GLASS_DARK))
+        kids.append(part("Trailer", "box", [0, clearance + 1.5, -cab_l / 2 + 0.05],
+                         [W, 3.0, L - cab_l - 0.2], colour))
+        top = clearance + 3.0
+    elif tall:
+        kids.append(part("Body", "box", [0, clearance + B / 2, 0], [W, B, L], colour))
+        kids.append(part("Windscreen", "box", [0, clearance + B * 0.72, L / 2 + 0.01],
+                         [W - 0.2, B * 0.35, 0.05], GLASS_DARK))
+        rows = int(L // 1.6) if v["kind"] == "bus" else 2
+        for side, x in (("L", -W / 2 - 0.01), ("R", W / 2 + 0.01)):
+            for i in range(rows):
+                z = -L / 2 + (i + 0.5) * L / rows
+                if v["kind"] != "bus" and z < 0:
+                    continue
+                kids.append(part("Window%s%d" % (side, i + 1), "box",
+                                 [x, clearance + B * 0.7, z], [0.04, B * 0.3, L / rows * 0.8],
+                                 GLASS_DARK))
+        top = clearance + B
+        if v["kind"] == "ambulance":
+            for side, x in (("L", -W / 2 - 0.015), ("R", W / 2 + 0.015)):
+                kids.append(part("Stripe" + side, "box", [x, clearance + B * 0.4, 0],
+                                 [0.03, 0.25, L * 0.95], "#C8302A"))
+                kids.append(part("Cross" + side, "box", [x, clearance + B * 0.62, -L * 0.2],
+                                 [0.03, 0.5, 0.16], "#C8302A"))
+    else:
+        cab_l, cab_h, cab_z = v["cabin"]
+        kids.append(part("Body", "box", [0, clearance + B / 2, 0], [W, B, L], colour))
+        kids.append(part("Cabin", "box", [0, clearance + B + cab_h / 2, cab_z],
+                         [W - 0.2, cab_h, cab_l], colour))
+        kids.append(part("Glass", "box", [0, clearance + B + cab_h * 0.5, cab_z],
+                         [W - 0.16, cab_h * 0.7, cab_l - 0.3], GLASS_DARK))
+        top = clearance + B + cab_h
+        if v["kind"] == "pickup":
+            kids.append(part("Bed", "box", [0, clearance + B + 0.2, -L / 2 + 0.9],
+                             [W - 0.1, 0.4, 1.8], "#3C5F47"))
+        if v["kind"] == "taxi":
+            kids.append(part("Sign", "box", [0, top + 0.12, cab_z], [0.6, 0.22, 0.25],
+                             "#FFF4D0", material=MAT_HEADLIGHT))
+            kids.append(part("Checks", "box", [0, clearance + B * 0.5, 0],
+                             [W + 0.02, 0.12, L * 0.7], "#1C1C1E"))
+        if v["kind"] == "police":
+            kids.append(part("Doors", "box", [0, clearance + B * 0.55, 0],
+                             [W + 0.02, B * 0.5, L * 0.45], "#1E3A7A"))
+            kids.append(part("SirenRed", "box", [-0.3, top + 0.1, cab_z], [0.5, 0.16, 0.3],
+                             "#FF2A1F", material=MAT_SIREN_RED))
+            kids.append(part("SirenBlue", "box", [0.3, top + 0.1, cab_z], [0.5, 0.16, 0.3],
+                             "#2A5CFF", material=MAT_SIREN_BLUE))
+        if v["kind"] == "sports":
+            kids.append(part("Spoiler", "box", [0, clearance + B + 0.25, -L / 2 + 0.2],
+                             [W - 0.2, 0.06, 0.35], "#1C1C1E"))
+    # Wheels: two axles, three for the long ones.
+    axles = [L / 2 - 0.85, -L / 2 + 0.85]
+    if L > 8:
+        axles.append(-L / 2 + 2.1)
+    for i, z in enumerate(axles):
+        for side, x in (("L", -W / 2 + 0.12), ("R", W / 2 - 0.12)):
+            kids.append(part("Wheel%s%d" % (side, i + 1), "cylinder", [x, 0.38, z],
+                             [0.76, 0.13, 0.76], "#1C1C1E", rot=[0, 0, 90]))
+    front, back = L / 2 + 0.02, -L / 2 - 0.02
+    lamp_y = clearance + min(0.45, B * 0.5)
+    for side, x in (("L", -W / 2 + 0.35), ("R", W / 2 - 0.35)):
+        kids.append(part("Headlight" + side, "box", [x, lamp_y, front], [0.36, 0.16, 0.04],
+                         "#D8D8D0"))
+        kids.append(part("Taillight" + side, "box", [x, lamp_y, back], [0.3, 0.14, 0.04],
+                         "#8E1F1A"))
+    # Night: glowing lamps and pools of light on the road ahead.
+    night = []
+    for side, x in (("L", -W / 2 + 0.35), ("R", W / 2 - 0.35)):
+        night.append(part("Lamp" + side, "box", [x, lamp_y, front + 0.01], [0.4, 0.19, 0.04],
+                          "#FFF4D0", material=MAT_HEADLIGHT))
+        night.append(part("Tail" + side, "box", [x, lamp_y, back - 0.01], [0.34, 0.17, 0.04],
+                          "#FF3B30", material=MAT_TAILLIGHT))
+        night.append(part("Beam" + side, "box", [x * 0.8, 0.03, front + 4.5],
+                          [1.6, 0.01, 8.0], "#FFF4D0", material=MAT_BEAM))
+    kids.append(obj("Nightlights", active=False, children=night))
+    kids.append(obj("Engine", pos=[0, 0.8, L / 3], comps=[
+        comp("AudioSource", loop=True, playOnAwake=False, volume=0.55, minDistance=6.0)]))
+    kids.append(obj("Horn", pos=[0, 0.9, L / 2], comps=[
+        comp("AudioSource", loop=False, playOnAwake=False, volume=0.8, minDistance=10.0)]))
+    return "Prefabs/AI_Moving_Vehicle%d" % n, obj("AI_Moving_Vehicle%d" % n, comps=[
+        comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False),
+        comp("BoxCollider", size=r3([W, top - 0.1, L]), center=r3([0, 0.1 + (top - 0.1) / 2, 0])),
+        comp("Vehiclemove", Speedofvehicle=v["speed"], Allaudiosources=["./Engine", "./Horn"],
+             Vehiclesound=v["engine"], Hornsounds=v["horns"], IsIdle=False,
+             Nighmodeset="./Nightlights"),
+    ], children=kids)
+
+
+# Lanes per level: (name, start (x, z), heading in degrees, length); vehicles keep
+# right. A reset trigger at each lane's end sends vehicles back to its start.
+TRAFFIC = {
+    2: [("Street0East", (-112, 2.0), 90, 228), ("Street0West", (112, -2.0), 270, 228),
+        ("AvenueWestNorth", (-58.0, -50), 0, 280), ("AvenueWestSouth", (-62.0, 230), 180, 280)],
+    3: [("Street0East", (-112, 2.0), 90, 228), ("Street0West", (112, -2.0), 270, 228),
+        ("Street180East", (-112, 182.0), 90, 228), ("Street180West", (112, 178.0), 270, 228)],
+}
+VEHICLES_PER_LANE = {2: [3, 3, 2, 2], 3: [3, 3, 2, 2]}
+
+
+def traffic(level):
+    """The level's vehicle spawner, its spawn points, track starts and resets."""
+    lanes = TRAFFIC.get(level)
+    if not lanes:
+        return obj("Vehicles")
+    tracks, resets, spawns = [], [], []
+    for k, ((name, (x, z), heading, length), count) in enumerate(
+            zip(lanes, VEHICLES_PER_LANE[level])):
+        rad = math.radians(heading)
+        dx, dz = math.sin(rad), math.cos(rad)
+        tracks.append(obj("Track%d" % (k + 1), pos=[x, 0, z], rot=[0, heading, 0],
+                          comps=[comp("Pointsgizmos")]))
+        end = (x + dx * length, z + dz * length)
+        resets.append(obj("Resettrigger%d" % (k + 1), pos=[end[0], 1.5, end[1]],
+                          rot=[0, heading, 0], tag="Resettrigger",
+                          comps=[comp("BoxCollider", isTrigger=True, size=[3.5, 3, 2])]))
+        gap = length / count
+        for i in range(count):
+            d = 6 + i * gap
+            spawns.append(obj("%s%d" % (name, i + 1), pos=[x + dx * d, 0, z + dz * d],
+                              rot=[0, heading, 0], comps=[comp("Pointsgizmos",
+                                                               colr=rgba(1, 0.6, 0))]))
+    return obj("Vehicles", comps=[
+        comp("Vehicleshandler",
+             Trackpoints=["Levels/Level%d/Vehicles/Tracks/%s" % (level, t["name"])
+                          for t in tracks],
+             points=["Levels/Level%d/Vehicles/Spawnpoints/%s" % (level, p["name"])
+                     for p in spawns]),
+    ], children=[obj("Tracks", children=tracks), obj("Spawnpoints", children=spawns),
+                 obj("Resets", children=resets)])
+
 # ---------------------------------------------------------------- effects
 
 def effect_prefabs():
@@ -247,7 +435,12 @@ def effect_prefabs():
         fx(name, [part("Tracer", "capsule", [0, 0, 0], [0.05, length / 2, 0.05], color,
                        rot=[90, 0, 0], material=MAT_FLASH)], 2.0, "DestroyAfter")
 
-    bullet("BulletRifle", "#FFD27A", 0.6)
+    # The shooters' bullet: it hurts the player and is only ever switched off, so
+    # its pool reuses it.
+    out["Effects/BulletRifle"] = obj("BulletRifle", comps=[
+        comp("Projectile", Speed=120.0, Damage=16.0, Damagemessage="DamagePlayer"),
+    ], children=[part("Tracer", "capsule", [0, 0, -0.6], [0.06, 0.6, 0.06], "#FFD27A",
+                      rot=[90, 0, 0], material=MAT_FLASH)])
     bullet("BulletShotgun", "#FFB36B", 0.3)
     bullet("BulletSmg", "#FFE09A", 0.4)
     bullet("BulletSniper", "#FFF1C2", 1.0)
@@ -274,7 +467,9 @@ def effect_prefabs():
                  "#FFE39A", material=MAT_FLASH),
             part("Smoke", "sphere", [0, size * 0.7, 0], [size * 1.1, size * 0.6, size * 1.1],
                  "#3B3734"),
-        ], 1.2, "DestroyAfter", audio="explosion")
+        ], 1.2, "Disableit", audio="explosion")
+        # Pooled blasts hurt a player standing close.
+        out["Effects/Explosion%d" % i]["components"].append(comp("Checkexplosion"))
     return out
 
 
@@ -798,6 +993,9 @@ def player_prefab():
     ])
     return obj("Player", tag="Player", layer=LAYER_PLAYER, comps=[
         comp("CharacterController", center=[0, 0.9, 0], radius=0.4, height=1.8),
+        # What enemy bullets strike: a trigger, so neither the body's own mover
+        # nor the rifles' rays meet it.
+        comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8, isTrigger=True),
         comp("playercontroller",
              mycamera="./CameraRig/MainCamera",
              weaponRoot="./CameraRig/MainCamera/WeaponRoot",
@@ -1078,7 +1276,7 @@ def level_setups(parity):
         if level % 2 == parity:
             route = patrol_route(level, vx, vz)
             kids += [
-                obj("Enemies"), obj("Civilians"), obj("Vehicles"),
+                obj("Enemies"), obj("Civilians"), traffic(level),
                 obj("Paths", children=[obj("Path1", children=[
                     obj("Waypoint%d" % (k + 1), pos=p) for k, p in enumerate(route)])]),
                 obj("Failpoints", children=[obj("Failpoint1", pos=route[-1])]),
@@ -1135,6 +1333,13 @@ def render_assets():
             {"color": "#FF3B30", "lit": False, "emissive": [1.0, 0.2, 0.15, 1]},
         "render/materials/%s.json" % MAT_FLASH:
             {"color": "#FFD27A", "lit": False, "emissive": [1.0, 0.82, 0.45, 1]},
+        "render/materials/%s.json" % MAT_BEAM:
+            {"color": rgba(1.0, 0.96, 0.82, 0.22), "lit": False, "transparent": True,
+             "emissive": [0.35, 0.33, 0.25, 0.35]},
+        "render/materials/%s.json" % MAT_SIREN_RED:
+            {"color": "#FF2A1F", "lit": False, "emissive": [1.0, 0.1, 0.05, 1]},
+        "render/materials/%s.json" % MAT_SIREN_BLUE:
+            {"color": "#2A5CFF", "lit": False, "emissive": [0.15, 0.3, 1.0, 1]},
         "render/textures/%s.json" % MINIMAP: {"width": 256, "height": 256},
     }
 
@@ -1233,6 +1438,9 @@ def main():
             prefabs[n] = p
     for make in (crate_prefab, barrier_prefab, tree_prefab, filled_image_prefab):
         n, p = make()
+        prefabs[n] = p
+    for k in range(1, VEHICLE_KINDS + 1):
+        n, p = vehicle_prefab(k)
         prefabs[n] = p
     prefabs.update(effect_prefabs())
     prefabs["HUD"] = hud_prefab()

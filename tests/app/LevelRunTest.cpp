@@ -9,21 +9,23 @@
 namespace vantage::app {
 namespace {
 
-// No frame budget: the run ends by itself once the fail panel is up (the
-// timeout only turns a run that never ends into a failure).
-TEST(LevelRunTest, LevelThreeLeftAloneRunsOutOfTimeAndFails) {
+// Level 2's only gunman holds his fire until wounded, so a player who does
+// nothing lives to see the clock run out. No frame budget: the run ends by
+// itself once the fail panel is up (the timeout only turns a run that never
+// ends into a failure).
+TEST(LevelRunTest, LevelTwoLeftAloneRunsOutOfTimeAndFails) {
     test::TempDir data;
     const auto run =
-        test::runGame("--headless --level 3 --seed 7 --report json --data-dir " + data.str(), false,
+        test::runGame("--headless --level 2 --seed 7 --report json --data-dir " + data.str(), false,
                       "timeout 900 ");
     const auto report = test::lastJsonLine(run.out);
     EXPECT_EQ(run.status, 0);
-    // Level 3's 110 s on the clock, then the 5 s second-chance page.
+    // Level 2's 100 s on the clock, then the 5 s second-chance page.
     EXPECT_GT(report.value("frames", 0), 100 * 60);
-    EXPECT_LT(report.value("frames", 0), 120 * 60) << "ran on after the fail panel";
+    EXPECT_LT(report.value("frames", 0), 110 * 60) << "ran on after the fail panel";
     ASSERT_TRUE(report.is_object()) << report;
-    EXPECT_EQ(report.value("scene", ""), "Ingame1");
-    EXPECT_EQ(report.value("level", 0), 3);
+    EXPECT_EQ(report.value("scene", ""), "Ingame2");
+    EXPECT_EQ(report.value("level", 0), 2);
     EXPECT_EQ(report.value("result", ""), "fail") << report;
     EXPECT_EQ(report.value("Noofenemieskilled", -1), 0);
     EXPECT_EQ(report.value("coins", -1), 0);

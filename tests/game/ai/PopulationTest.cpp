@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/ai/AIproperties.h"
+#include "game/ai/CheckAIplayeralert.h"
+#include "game/ai/CreateAIplayer.h"
+#include "game/ai/Hostagefunctionality.h"
+#include "game/ai/Shootfunctionality.h"
+#include "game/ai/Vehiclemove.h"
+#include "game/ai/Vehicleshandler.h"
 #include "game/level/UIcontrol.h"
 #include "tests/support/LoadText.h"
 
@@ -29,7 +38,12 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
         ASSERT_NE(marker, nullptr);
         const Vec3 vantage = marker->transform().position();
 
-        auto people = setup->getComponentsInChildren<AIproperties>();
+        // Spawners in the set-up made every character, at the scene root.
+        EXPECT_TRUE(setup->getComponentsInChildren<AIproperties>().empty());
+        std::vector<AIproperties*> people;
+        for (GameObject* root : engine.world().roots())
+            if (auto* ai = root->getComponent<AIproperties>()) people.push_back(ai);
+        EXPECT_EQ(people.size(), setup->getComponentsInChildren<CreateAIplayer>().size());
         std::map<const AIproperties*, Vec3> from;
         int enemies = 0, innocents = 0;
         for (const AIproperties* ai : people) {
@@ -57,6 +71,62 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
             if (ai->_CurrentPlayerStatus != AIplayerstatus::Walk) continue;
             EXPECT_GT(glm::length(ai->transform().position() - from[ai]), 2.0f)
                 << ai->gameObject().name();
+        }
+    }
+}
+
+// Each shipped level's roles: shooters behind cover (cycling ones in level 3,
+// one that returns fire in level 2), level 3's hostage scene and the bomber's
+// alert, and traffic whose every lane ends in the reset trigger of its track.
+TEST(PopulationTest, Levels2And3CarryShootersHostagesAlertsAndTraffic) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        Engine engine;
+        UIcontrol::Levelselected = level;
+        ASSERT_EQ(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2"), "");
+        engine.frame(1.0f / 60.0f);
+        GameObject* setup = GameObject::find("Levels/Level" + std::to_string(level));
+        ASSERT_NE(setup, nullptr);
+        std::vector<Vec3> barriers;
+        for (const Transform* t : setup->child("Population/Props")->transform().children())
+            barriers.push_back(t->position());
+
+        int cycling = 0, passive = 0, takers = 0, hostages = 0, alerts = 0;
+        for (GameObject* root : engine.world().roots()) {
+            if (auto* shooter = root->getComponent<Shootfunctionality>()) {
+                (shooter->_Currentplayertype == Shootplayertype::Shootplayer ? passive : cycling)++;
+                bool covered = false;
+                for (Vec3 b : barriers)
+                    covered |= glm::length(b - root->transform().position()) < 2.5f;
+                EXPECT_TRUE(covered) << "a shooter without cover";
+            }
+            if (auto* role = root->getComponent<Hostagefunctionality>())
+                (role->_Currentplayertype == Hostagetplayertype::Gangster ? takers : hostages)++;
+            alerts += root->getComponent<CheckAIplayeralert>() != nullptr;
+        }
+        EXPECT_EQ(passive, level == 2 ? 1 : 0);
+        EXPECT_EQ(cycling, level == 3 ? 2 : 0);
+        EXPECT_EQ(takers, level == 3 ? 1 : 0);
+        EXPECT_EQ(hostages, takers);
+        EXPECT_EQ(alerts, level == 3 ? 1 : 0);
+
+        Vehicleshandler* traffic = Vehicleshandler::Obj.get();
+        ASSERT_NE(traffic, nullptr);
+        EXPECT_EQ(traffic->_Allvehicles.size(), traffic->points.size());
+        EXPECT_GE(traffic->_Allvehicles.size(), 8u);
+        for (const auto& v : traffic->_Allvehicles)
+            EXPECT_EQ(v->Nighmodeset->activeSelf(), level == 2);
+        const GameObject* resets = setup->child("Vehicles/Resets");
+        ASSERT_NE(resets, nullptr);
+        ASSERT_EQ(resets->transform().children().size(), traffic->Trackpoints.size());
+        for (size_t k = 0; k < traffic->Trackpoints.size(); ++k) {
+            const GameObject* reset = resets->child("Resettrigger" + std::to_string(k + 1));
+            ASSERT_NE(reset, nullptr) << k;
+            EXPECT_TRUE(reset->compareTag("Resettrigger"));
+            const Transform& start = traffic->Trackpoints[k]->transform();
+            const Vec3 ahead = reset->transform().position() - start.position();
+            EXPECT_GT(glm::dot(glm::normalize(Vec3(ahead.x, 0, ahead.z)), start.forward()), 0.99f)
+                << "reset " << k + 1 << " ends its own lane";
         }
     }
 }
