@@ -83,6 +83,12 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// A shipped prefab, or none.
+std::shared_ptr<Prefab> shipped(const std::string& name) {
+    auto loaded = Prefab::load(name);
+    return loaded ? *loaded : nullptr;
+}
+
 // Takes objects from the pools the shooters use until each is at its cap, then
 // frees them: from here on no pool creates anything.
 void fillPools(game::Poolmanager& pm) {
@@ -120,9 +126,9 @@ struct PopulatedLevel {
         GameObject* pools = GameObject::create("Poolmanager");
         pools->setActive(false);
         auto* pm = pools->addComponent<game::Poolmanager>();
-        pm->BulletRifle = Prefab::load("Effects/BulletRifle");
-        pm->Hiteffect = Prefab::load("Effects/HitEffect");
-        pm->Muzzleflsheffect = Prefab::load("Effects/MuzzleFlash");
+        pm->BulletRifle = shipped("Effects/BulletRifle");
+        pm->Hiteffect = shipped("Effects/HitEffect");
+        pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
         pools->setActive(true);
 
         const int looks[] = {1, 2, 4, 5, 6, 20, 21};
@@ -221,9 +227,9 @@ void BM_SteadyShots(benchmark::State& state) {
     GameObject* pools = GameObject::create("Poolmanager");
     pools->setActive(false);
     auto* pm = pools->addComponent<game::Poolmanager>();
-    pm->BulletRifle = Prefab::load("Effects/BulletRifle");
-    pm->Hiteffect = Prefab::load("Effects/HitEffect");
-    pm->Muzzleflsheffect = Prefab::load("Effects/MuzzleFlash");
+    pm->BulletRifle = shipped("Effects/BulletRifle");
+    pm->Hiteffect = shipped("Effects/HitEffect");
+    pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
     pools->setActive(true);
     fillPools(*pm);
     std::vector<game::Gunfire*> guns;

@@ -11,7 +11,7 @@ namespace vantage::game {
 VANTAGE_REGISTER(Checkexplosion, [](auto& t) { t.op("CheckPlayer", &Checkexplosion::CheckPlayer); })
 
 void Checkexplosion::onEnable() {
-    invoke("CheckPlayer", 0.01f);
+    invoke(&Checkexplosion::CheckPlayer, 0.01f);
 }
 
 void Checkexplosion::CheckPlayer() {

@@ -57,13 +57,13 @@ void CreateAIplayer::configure(AIproperties& ai) {
     if (_Extracarryobjects != Extraobjecttype::None) ai._Extracarryobjects = _Extracarryobjects;
     switch (_Currentplayertype) {
         case Playertypevalue::Move:
-            ai.invoke("Walknow", 1.0f);
+            ai.invoke(&AIproperties::Walknow, 1.0f);
             break;
         case Playertypevalue::Idle:
             ai._CurrentPlayerStatus = AIplayerstatus::Idle;
             break;
         case Playertypevalue::Run:
-            ai.invoke("Runnow", 1.0f);
+            ai.invoke(&AIproperties::Runnow, 1.0f);
             break;
         case Playertypevalue::Shootplayer:
             break;

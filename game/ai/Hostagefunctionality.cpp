@@ -23,14 +23,14 @@ void Hostagefunctionality::start() {
         ai->Shoudlrunaway = false;
         ai->Ishurt = true;
     }
-    invoke("CheckFunc", 2.0f);
+    invoke(&Hostagefunctionality::CheckFunc, 2.0f);
 }
 
 void Hostagefunctionality::CheckFunc() {
     Animator* anim = _playeranim.get();
     if (_Currentplayertype == Hostagetplayertype::Gangster) {
         if (anim) anim->setTrigger("Criminalaimtohostage");
-        invoke("KillHostagenow", float(Timervalue));
+        invoke(&Hostagefunctionality::KillHostagenow, float(Timervalue));
         return;
     }
     if (anim) anim->setTrigger("Hostageanim");

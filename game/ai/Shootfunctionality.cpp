@@ -37,7 +37,7 @@ void Shootfunctionality::start() {
     showParticle(false);
     const int r = Random::range(1, 100);
     if (_Currentplayertype == Shootplayertype::Shootplayer) return;
-    invoke(r >= 50 ? "Shootnow" : "Hidenow", kNextFrame);
+    invoke(r >= 50 ? &Shootfunctionality::Shootnow : &Shootfunctionality::Hidenow, kNextFrame);
     // Its first wound neither staggers it nor sends it running.
     if (ai) ai->Ishurt = true;
 }
@@ -55,21 +55,21 @@ void Shootfunctionality::Shootnow() {
     if (!animating()) return;
     _playeranim->setTrigger("Standshoot");
     showParticle(true);
-    invoke("Hidenow", phaseLength());
+    invoke(&Shootfunctionality::Hidenow, phaseLength());
 }
 
 void Shootfunctionality::Hidenow() {
     if (!animating()) return;
     _playeranim->setTrigger("Standtocrouch");
     showParticle(false);
-    invoke("Standnow", phaseLength());
+    invoke(&Shootfunctionality::Standnow, phaseLength());
 }
 
 void Shootfunctionality::Standnow() {
     if (!animating()) return;
     _playeranim->setTrigger("Crouchtostand");
     showParticle(false);
-    invoke("Shootnow", 1.0f);
+    invoke(&Shootfunctionality::Shootnow, 1.0f);
 }
 
 }  // namespace vantage::game

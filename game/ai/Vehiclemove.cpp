@@ -61,7 +61,7 @@ void Vehiclemove::start() {
         engine->spatialBlend = 1.0f;
         engine->play();
     }
-    invoke("MakeHornsound", hornDelay());
+    invoke(&Vehiclemove::MakeHornsound, hornDelay());
     Initpos = transform().position();
     Initrot = transform().eulerAngles();
     Dir = transform().forward();
@@ -76,7 +76,7 @@ void Vehiclemove::MakeHornsound() {
         if (const auto* clip = pick(Hornsounds)) horn->clip = *clip;
         horn->play();
     }
-    invoke("MakeHornsound", hornDelay());
+    invoke(&Vehiclemove::MakeHornsound, hornDelay());
 }
 
 void Vehiclemove::fixedUpdate() {

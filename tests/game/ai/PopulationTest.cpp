@@ -83,7 +83,8 @@ TEST(PopulationTest, Levels2And3CarryShootersHostagesAlertsAndTraffic) {
         SCOPED_TRACE(level);
         Engine engine;
         UIcontrol::Levelselected = level;
-        ASSERT_EQ(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2"), "");
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2")),
+                  "");
         engine.frame(1.0f / 60.0f);
         GameObject* setup = GameObject::find("Levels/Level" + std::to_string(level));
         ASSERT_NE(setup, nullptr);

@@ -17,6 +17,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// A shipped prefab, or none.
+std::shared_ptr<Prefab> shipped(const std::string& name) {
+    auto loaded = Prefab::load(name);
+    return loaded ? *loaded : nullptr;
+}
+
 // A bullet fired along +z at 60 units per second (one unit a frame) from the
 // origin, with the shipped hit and miss effects in the pools.
 class ProjectileTest : public ::testing::Test {
@@ -25,8 +31,8 @@ protected:
         GameObject* pools = GameObject::create("Poolmanager");
         pools->setActive(false);
         auto* pm = pools->addComponent<Poolmanager>();
-        pm->Hiteffect = Prefab::load("Effects/HitEffect");
-        pm->Muzzleflsheffect = Prefab::load("Effects/MuzzleFlash");
+        pm->Hiteffect = shipped("Effects/HitEffect");
+        pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
         pools->setActive(true);
         this->pools = pm;
     }

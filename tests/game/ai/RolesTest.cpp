@@ -42,7 +42,8 @@ protected:
         playerObj->transform().setPosition({0, 0, -40});
         player = playerObj->addComponent<playercontroller>();
         GameObject* rig = GameObject::create("CameraRig", &playerObj->transform());
-        rig->addComponent<Animator>()->controller = AnimatorController::load("PlayerCamera");
+        rig->addComponent<Animator>()->controller =
+            AnimatorController::load("PlayerCamera").value();
         player->Playercamanim = rig;
         engine.frame(kFrame);
     }

@@ -120,7 +120,12 @@ TEST_F(SpawnerTest, InitialBehaviour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.role));
-        AIproperties* ai = spawn(spawner(4, Typeofplayer::AIplayer, c.role));
+        CreateAIplayer* s = spawner(4, Typeofplayer::AIplayer, c.role);
+        // Somewhere to go, so that a move lasts.
+        GameObject* path = GameObject::create("Path");
+        GameObject::create("P1", &path->transform())->transform().setPosition({4, 0, 60});
+        s->Patrolpath = path;
+        AIproperties* ai = spawn(s);
         ASSERT_NE(ai, nullptr);
         engine.runFrames(54, kFrame);
         EXPECT_EQ(ai->_CurrentPlayerStatus, c.before);
