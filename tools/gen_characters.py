@@ -656,7 +656,7 @@ def populations():
     taker, hostage = (16, 117), (16.4, 116.0)
     bomb = (30, 63)
     population(3, enemies=[
-        spawner("Patrol1", 3, (57, 40), 0, "Walk", "Avenue60", loop=True),
+        spawner("Patrol1", 3, (52.5, 40), 0, "Walk", "Avenue60", loop=True),
         spawner("Patrol2", 1, (20, 57), 90, "Walk", "Street60", loop=True),
         # Two gunmen fire from cover in turns: up and shooting, down, up again.
         spawner("Lookout", 3, lookout, face_towards(lookout, eye3), "Idle", "Lookout",
@@ -668,7 +668,7 @@ def populations():
         spawner("Dealer", 5, (-3, 80), 0, "Walk", "Dealer", loop=True),
         spawner("Taker", TAKER, taker, face_towards(taker, hostage), "Idle", "Taker"),
     ], civilians=[
-        crowd("Walker1", (63, 20), 0, "Walk", "Avenue60East", loop=True),
+        crowd("Walker1", (67.5, 20), 0, "Walk", "Avenue60East", loop=True),
         crowd("Walker2", (30, 123), 90, "Walk", "Street120", loop=True),
         spawner("Hostage", HOSTAGE, hostage, face_towards(hostage, eye3), "Idle"),
         # Waiting where the bomber is headed: his blast sends them running.
@@ -676,7 +676,7 @@ def populations():
         crowd("Bystander2", (33, 67), 160, flee="CrowdNorth"),
         spawner("Bystander3", 20, (24, 52), 20, kind="Normalplayer", flee="CrowdNorth"),
     ], paths=[
-        ("Avenue60", [(57, 40), (57, 105), (54, 105), (54, 40)]),
+        ("Avenue60", [(52.5, 40), (52.5, 105), (51.5, 105), (51.5, 40)]),
         ("Street60", [(20, 57), (90, 57), (90, 54), (20, 54)]),
         ("Lookout", [lookout]),
         ("Gunman", [gunman]),
@@ -684,7 +684,7 @@ def populations():
         ("Bomber", [(110, 63), (bomb[0], 63)]),
         ("EscapeWest", [(60, 63), (20, 63), (-20, 63)]),
         ("Dealer", [(-3, 80), (-3, 100)]),
-        ("Avenue60East", [(63, 20), (63, 110)]),
+        ("Avenue60East", [(67.5, 20), (67.5, 110)]),
         ("Street120", [(30, 123), (80, 123)]),
         ("CrowdNorth", [(48, 61), (58, 95)]),
     ], fails=[fail_point("EscapeWest", (-17, 60), (4, 2.5, 12)),

@@ -381,10 +381,11 @@ def vehicle_prefab(n):
 TRAFFIC = {
     2: [("Street0East", (-112, 2.0), 90, 228), ("Street0West", (112, -2.0), 270, 228),
         ("AvenueWestNorth", (-58.0, -50), 0, 280), ("AvenueWestSouth", (-62.0, 230), 180, 280)],
+    # Level 3's walkers keep to the sidewalks of avenue 60, in full view.
     3: [("Street0East", (-112, 2.0), 90, 228), ("Street0West", (112, -2.0), 270, 228),
-        ("Street180East", (-112, 182.0), 90, 228), ("Street180West", (112, 178.0), 270, 228)],
+        ("AvenueEastNorth", (62.0, -50), 0, 280), ("AvenueEastSouth", (58.0, 230), 180, 280)],
 }
-VEHICLES_PER_LANE = {2: [3, 3, 2, 2], 3: [3, 3, 2, 2]}
+VEHICLES_PER_LANE = {2: [3, 3, 2, 2], 3: [2, 2, 3, 3]}
 
 
 def traffic(level):

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/ai/Vehiclemove.h"
 #include "game/ai/Vehicleshandler.h"
 #include "game/level/UIcontrol.h"
@@ -135,7 +136,9 @@ TEST_F(VehiclesTest, DrivingIntoAResetVolumeRestartsTheTrack) {
     EXPECT_NEAR(at.z, -2.0f, 1e-3f);
 }
 
-TEST_F(VehiclesTest, NightLightsOnEvenLevels) {
+// Every template shows its night lights on even levels only, and its body stops
+// a bullet fired at its side.
+TEST_F(VehiclesTest, EveryTemplateLightsUpAtNightAndStopsBullets) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);
         UIcontrol::Levelselected = level;
@@ -147,6 +150,9 @@ TEST_F(VehiclesTest, NightLightsOnEvenLevels) {
             auto* move = v->getComponent<Vehiclemove>();
             ASSERT_TRUE(move && move->Nighmodeset) << n;
             EXPECT_EQ(move->Nighmodeset->activeSelf(), level == 2) << n;
+            const auto hit = PhysicsWorld::get().raycast({-20, 0.8f, 0}, {1, 0, 0}, 40.0f);
+            ASSERT_TRUE(hit) << n;
+            EXPECT_EQ(hit->transform->root(), &v->transform()) << n;
             engine.world().destroy(v);
         }
     }
