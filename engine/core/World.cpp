@@ -145,11 +145,12 @@ void World::flushDestroyed() {
     if (dying_.empty()) return;
     std::vector<GameObject*> dying;
     dying.swap(dying_);
+    // The world's lists let go of dead components before their objects free them.
+    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
     // Components of live objects destroyed one by one.
     for (GameObject* g : dying)
         if (!g->destroyed()) g->removeDeadComponents();
-    std::erase_if(components_, [](Component* c) { return !c->alive(); });
-    std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
     bool anyObject = false;
     for (GameObject* g : dying) {
         if (!g->destroyed()) continue;

@@ -97,6 +97,34 @@ TEST_F(LifecycleTest, DestroyDisablesThenDestroysAndRefsGoAbsentAtOnce) {
     EXPECT_EQ(engine.world().objectCount(), 0u);
 }
 
+// One component removed from a live object, before and after its start: it
+// is gone at once and freed at the frame's end; the object and its other
+// component carry on.
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObjectRunning) {
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started);
+        GameObject* g = GameObject::create("A");
+        auto* keep = g->addComponent<Recorder>();
+        auto* gone = g->addComponent<Recorder>();
+        gone->label = "gone";
+        if (started) engine.frame(1.0f / 60);
+        take();
+        Ref<Recorder> ref(gone);
+        engine.world().destroy(gone);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(g->getComponent<Recorder>(), keep);
+        engine.frame(1.0f / 60);
+        engine.frame(1.0f / 60);
+        const auto lines = take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "r:update"), 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "gone:update"), 0);
+        EXPECT_EQ(g->components().size(), 1u);
+        engine.world().destroy(g);
+        engine.frame(1.0f / 60);
+        take();
+    }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : Recorder {};
     GameObject* g = GameObject::create("A");
