@@ -96,7 +96,7 @@ TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
         std::string error;
         if (!SdlWindow::open(probe, error)) GTEST_SKIP() << "no GL context: " << error;
     }
-    const std::string args = std::string("--level 2 --seed 1 --frames 400 --report json ") +
+    const std::string args = std::string("--level 2 --seed 1 --frames 440 --report json ") +
                              "--input " + VANTAGE_TEST_DATA + "/win_level2.json";
     test::TempDir headlessData, windowData;
     const GameRun headless = runLevel("--headless " + args + " --data-dir " + headlessData.str());

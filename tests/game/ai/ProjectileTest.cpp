@@ -57,7 +57,7 @@ protected:
         return receiver;
     }
 
-    static int active(const std::vector<Ref<GameObject>>& pool) {
+    static int active(const ObjectPool& pool) {
         int n = 0;
         for (const auto& g : pool)
             n += g && g->activeSelf();
@@ -96,7 +96,8 @@ TEST_F(ProjectileTest, TagRules) {
         EXPECT_EQ(active(pools->Muzzleeffectpool), c.missEffects);
         if (c.missEffects) {
             // Just off the surface, facing out of it.
-            const Transform& fx = pools->Muzzleeffectpool.back()->transform();
+            const Transform& fx =
+                pools->Muzzleeffectpool[pools->Muzzleeffectpool.size() - 1]->transform();
             EXPECT_NEAR(fx.position().z, 2.49f, 1e-3f);
             EXPECT_NEAR(glm::dot(fx.forward(), Vec3(0, 0, -1)), 1.0f, 1e-3f);
         }
