@@ -23,6 +23,7 @@ struct AppOptions {
     std::string screenshot;   // --screenshot FILE
     std::string report;       // --report json
     bool fullscreen = false;  // --fullscreen
+    bool gles = false;        // --gles: OpenGL ES 3.0 context
     int width = 1280;         // --window WxH
     int height = 720;
     bool verbose = false;  // --verbose

@@ -42,6 +42,7 @@ std::string usageText() {
            "  --report json         print one JSON line describing the run on exit\n"
            "  --fullscreen          start in full screen\n"
            "  --window WxH          window size (default 1280x720)\n"
+           "  --gles                draw on an OpenGL ES 3.0 context (also VANTAGE_GLES=1)\n"
            "  --verbose             show every log line on stderr, not only errors\n"
            "                        (all of them go to vantage.log in the data folder)\n"
            "  --help                show this text\n"
@@ -73,6 +74,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--level") {
@@ -119,6 +122,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs the window build");
     if (!o.screenshot.empty() && o.frames == 0)
         return fail("--screenshot needs a frame to show (--frames 1 or more)");
+    if (o.gles && o.headless) return fail("--gles needs the window build");
     return result;
 }
 

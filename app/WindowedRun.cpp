@@ -51,6 +51,7 @@ int runWindowed(const AppOptions& given) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.gles = options.gles;
     // Screenshot and scripted runs step like headless ones so what happens does not
     // depend on the machine's speed; they render as fast as they can.
     const bool fixedStep = !options.screenshot.empty() || !options.inputFile.empty();
@@ -72,7 +73,7 @@ int runWindowed(const AppOptions& given) {
     window->setListener([&input](const SDL_Event& event) {
         if (auto e = inputEventFromSdl(event)) input.post(*e);
     });
-    Log::info("renderer: ", Renderer::glRendererName());
+    Log::info("renderer: ", Renderer::glRendererName(), window->gles() ? " (OpenGL ES)" : "");
 
     bool open = true;
     bool keepAwake = true;

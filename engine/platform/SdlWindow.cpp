@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/Log.h"
 
 namespace vantage {
@@ -14,9 +17,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool gles = options.gles || glesFromEnvironment();
+    const char* wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -35,14 +41,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + wanted + " context: " + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, found " + std::to_string(epoxy_gl_version());
+    // A driver may hand back another API or an older version than asked for.
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (desktop == gles || version < (gles ? 30 : 33)) {
+        error = std::string(wanted) + " is needed, found " + (desktop ? "OpenGL " : "OpenGL ES ") +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -53,8 +63,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
     made->fullscreen_ = options.fullscreen;
+    made->gles_ = gles;
     made->setKeepAwake(true);
     return made;
+}
+
+bool SdlWindow::glesFromEnvironment() {
+    const char* v = std::getenv("VANTAGE_GLES");
+    return v && *v && std::strcmp(v, "0") != 0;
 }
 
 SdlWindow::~SdlWindow() {

@@ -10,7 +10,8 @@ union SDL_Event;
 
 namespace vantage {
 
-// An SDL2 window with an OpenGL 3.3 core context (through libepoxy).
+// An SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context (through
+// libepoxy).
 // F11 toggles full screen; every other event also goes to the listener.
 class SdlWindow : public Window {
 public:
@@ -25,6 +26,10 @@ public:
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
     void setKeepAwake(bool on) override;
+    bool gles() const { return gles_; }
+
+    // True when the environment asks for an ES context (VANTAGE_GLES set and not "0").
+    static bool glesFromEnvironment();
 
     using Listener = std::function<void(const SDL_Event&)>;
     void setListener(Listener listener) { listener_ = std::move(listener); }
@@ -35,6 +40,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool gles_ = false;
     Listener listener_;
 };
 

@@ -10,6 +10,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;
     bool vsync = true;
+    // An OpenGL ES 3.0 context (the phones' API) instead of desktop GL 3.3
+    // core; the environment variable VANTAGE_GLES=1 asks for it too.
+    bool gles = false;
 };
 
 // The game's window with its GL context. The app pumps it once per frame.

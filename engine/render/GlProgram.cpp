@@ -32,11 +32,9 @@ GlProgram::~GlProgram() {
 }
 
 const char* GlProgram::versionHeader() {
-#ifdef VANTAGE_GLES
-    return "#version 300 es\nprecision highp float;\n";
-#else
+    // The sources keep to GLSL ES 3.00, so only the version line differs.
+    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\n";
     return "#version 330 core\n";
-#endif
 }
 
 bool GlProgram::build(std::string_view vertexSource, std::string_view fragmentSource,

@@ -30,6 +30,7 @@ public:
     void set(const char* name, Vec4 v);
     void set(const char* name, const Mat4& m);
 
+    // The shaders' first lines for the current context: desktop GL or ES.
     static const char* versionHeader();
 
 private:

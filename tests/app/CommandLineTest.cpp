@@ -34,7 +34,8 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
                                                        {"--scene", "Menu", "--level", "2"},
                                                        {"--what"},
                                                        {"--headless", "--screenshot", "a.png"},
-                                                       {"--frames", "0", "--screenshot", "a.png"}};
+                                                       {"--frames", "0", "--screenshot", "a.png"},
+                                                       {"--headless", "--gles"}};
     for (const auto& args : bad)
         EXPECT_NE(parseCommandLine(args).error, "") << args[0];
 }

@@ -14,7 +14,12 @@ void RenderFixture::SetUpTestSuite() {
 void RenderFixture::TearDownTestSuite() {}
 
 void RenderFixture::SetUp() {
+    // An ES run that was asked for must not pass by skipping: with a display
+    // there, a missing ES context is a fault.
+    if (!window_ && SdlWindow::glesFromEnvironment() && windowError_.rfind("no display", 0) != 0)
+        FAIL() << windowError_;
     if (!window_) GTEST_SKIP() << "no display: " << windowError_;
+    ASSERT_EQ(window_->gles(), SdlWindow::glesFromEnvironment());
     engine_ = std::make_unique<Engine>();
     renderer_ = std::make_shared<Renderer>(*engine_);
     ASSERT_TRUE(renderer_->ready()) << renderer_->error();
