@@ -7,11 +7,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SynthSounds.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetDir.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/RemoteSettings.h"
@@ -66,6 +68,7 @@ bool Session::start(std::string& error) {
     Application::setHeadless(options_.headless);
     Application::resetQuit();
     engine_ = std::make_unique<Engine>();
+    Assets::setRoot(AssetDir::resolve());
     dataDir_ = DataDir::resolve(options_.dataDir);
     const DataDir& dir = dataDir_;
     // Two copies on one folder would each keep its own progress and one would be lost.

@@ -1,6 +1,5 @@
 #include "engine/core/Assets.h"
 
-#include <cstdlib>
 #include <map>
 #include <unordered_map>
 
@@ -55,10 +54,8 @@ void Assets::clearCache() {
 
 const std::string& Assets::root() {
     auto& s = store();
-    if (s.root.empty()) {
-        const char* env = std::getenv("VANTAGE_ASSETS");
-        s.root = env && *env ? env : VANTAGE_ASSET_DIR;
-    }
+    // The platform layer sets the root at start; tests get the source tree's.
+    if (s.root.empty()) s.root = VANTAGE_ASSET_DIR;
     return s.root;
 }
 

@@ -54,7 +54,8 @@ public:
     // Drops cached assets (loaders stay).
     static void clearCache();
 
-    // The folder that holds the game's data; VANTAGE_ASSETS overrides it.
+    // The folder that holds the game's data, chosen by the platform layer
+    // (engine/platform/AssetDir); the source tree's until it does.
     static const std::string& root();
     static void setRoot(std::string path);
     static std::string path(const std::string& relative);
