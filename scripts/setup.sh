@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package Vantage needs to build, run and test.
+# Installs every Debian package Vantage needs to build, run and test (clang
+# for the fuzz targets, python3 for the soak and the content generators).
+# The arm64 cross build installs its own in scripts/cross-arm64.sh.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -10,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl1 mesa-utils
-  strace
+  strace clang libclang-rt-14-dev
 )
 
 missing=()
