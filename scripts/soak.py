@@ -4,14 +4,15 @@
 Each attempt starts the game on a random level and rifle with a random input
 timeline (look drags, taps, fire, zoom and its slider, crouch, jump, pause and
 resume, the second-chance video, the way home) and keeps the data folder the
-previous attempt left. After each one it checks: the game exited by itself,
-no sanitizer spoke, the store passes SQLite's integrity check, the coins are
-never negative, the unlocked missions stay between 1 and 15 and the report
-agrees with the store. The last attempt replays the first one's level, rifle,
+previous attempt left. A few attempts instead play the scripted win of level
+2 (tests/data/win_level2.json), so the store also sees rewards and unlocks.
+After each one it checks: the game exited by itself, no sanitizer spoke, the
+store passes SQLite's integrity check, the coins are never negative, the
+unlocked missions stay between 1 and 15 and the report agrees with the store. The last attempt replays the first one's level, rifle,
 seed and input, so their peak resident memory compares like for like; it must
 stay within 10%.
 
-Called by scripts/soak.sh; run `scripts/soak.sh --help` for the options.
+Called by scripts/soak.sh (usage there).
 """
 
 import argparse
@@ -175,6 +176,10 @@ def main():
     parser.add_argument("--max-frames", type=int, default=1500)
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--keep", default=None, help="folder for a failed attempt's files")
+    parser.add_argument("--win-share", type=float, default=0.06,
+                        help="share of attempts that play the scripted win")
+    parser.add_argument("--win-input", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "win_level2.json"))
     a = parser.parse_args()
     if not 1 <= a.min_frames <= a.max_frames:
         parser.error("frames need 1 <= MIN <= MAX")
@@ -182,6 +187,10 @@ def main():
         parser.error("at least 2 attempts (the last one replays the first)")
     seed = a.seed if a.seed is not None else random.SystemRandom().randrange(1 << 31)
     rng = random.Random(seed)
+    win = None
+    if a.win_share > 0:
+        with open(a.win_input) as f:
+            win = {"level": 2, "rifle": 0, "frames": 1900, "seed": 1, "input": json.load(f)}
     work = tempfile.mkdtemp(prefix="vantage-soak-")
     data_dir = os.path.join(work, "data")
     os.makedirs(data_dir)
@@ -197,6 +206,8 @@ def main():
     for n in range(1, a.attempts + 1):
         if n == a.attempts:
             attempt = first
+        elif win and n > 1 and rng.random() < a.win_share:
+            attempt = win
         else:
             frames = rng.randint(a.min_frames, a.max_frames)
             attempt = {"level": rng.randint(1, LEVELS), "rifle": rng.randrange(RIFLES),
