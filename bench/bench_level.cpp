@@ -1,12 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Prefab.h"
@@ -81,7 +86,13 @@ void BM_LevelFrame(benchmark::State& state) {
         level.engine.frame(1.0f / 60.0f);
     Log::setEnabled(true);
 }
-BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // A shipped prefab, or none.
 std::shared_ptr<Prefab> shipped(const std::string& name) {
@@ -253,6 +264,64 @@ void BM_SteadyShots(benchmark::State& state) {
     Log::setEnabled(true);
 }
 BENCHMARK(BM_SteadyShots)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A shipped level as the game runs it headless, from a fresh data folder.
+struct ShippedLevel {
+    std::filesystem::path dir;
+    std::unique_ptr<app::Session> session;
+    explicit ShippedLevel(int level) {
+        dir = std::filesystem::temp_directory_path() /
+              ("vantage-bench-level-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        app::AppOptions o;
+        o.headless = true;
+        o.level = level;
+        o.seed = 1;
+        o.seedGiven = true;
+        o.dataDir = dir.string();
+        session = std::make_unique<app::Session>(o);
+        std::string error;
+        if (!session->start(error)) session.reset();
+    }
+    ~ShippedLevel() {
+        session.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// One 1/60 s frame of a shipped level, a second into play.
+void BM_ShippedLevelFrame(benchmark::State& state) {
+    Log::setEnabled(false);
+    ShippedLevel level(int(state.range(0)));
+    if (!level.session) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (int i = 0; i < 60; ++i)
+        level.session->frame(1.0f / 60.0f);
+    for (auto _ : state)
+        level.session->frame(1.0f / 60.0f);
+    Log::setEnabled(true);
+}
+BENCHMARK(BM_ShippedLevelFrame)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the end of a shipped level's first frame.
+void BM_LevelFirstFrame(benchmark::State& state) {
+    Log::setEnabled(false);
+    for (auto _ : state) {
+        ShippedLevel level(int(state.range(0)));
+        if (!level.session) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
+        level.session->frame(1.0f / 60.0f);
+        state.PauseTiming();
+        level.session.reset();
+        state.ResumeTiming();
+    }
+    Log::setEnabled(true);
+}
+BENCHMARK(BM_LevelFirstFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

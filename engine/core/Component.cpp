@@ -39,24 +39,38 @@ void Component::runEnable() {
     enableCalled_ = true;
     onEnable();
     if (!started_) owner_->world().queueStart(this);
+    refreshFrameHooks();
 }
 
 void Component::runStart() {
     if (started_) return;
     started_ = true;
     start();
+    refreshFrameHooks();
 }
 
 void Component::runDisable() {
     if (!enableCalled_) return;
     enableCalled_ = false;
+    refreshFrameHooks();
     onDisable();
+}
+
+void Component::refreshFrameHooks() {
+    const bool want = started_ && enableCalled_ && !destroyCalled_ && owner_;
+    if (want == inFrameHooks_) return;
+    inFrameHooks_ = want;
+    if (want)
+        owner_->world().joinFrameHooks(*this);
+    else
+        owner_->world().leaveFrameHooks(*this);
 }
 
 void Component::runDestroy() {
     if (destroyCalled_) return;
     runDisable();
     destroyCalled_ = true;
+    refreshFrameHooks();
     if (Engine::exists()) {
         Engine::current().stopRoutinesOf(*this);
         Engine::current().cancelAllInvokes(*this);

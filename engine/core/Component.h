@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/core/ComponentAccess.h"
+#include "engine/core/FrameHook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/OperationName.h"
@@ -102,6 +104,9 @@ public:
     void runDisable();
     void runDestroy();
     bool enabledCalled() const { return enableCalled_; }
+    // Order of creation in the world, which is the order hooks run in.
+    uint64_t sequence() const { return sequence_; }
+    void setSequence(uint64_t s) { sequence_ = s; }
 
 private:
     virtual const TypeInfo& componentType() const = 0;
@@ -116,6 +121,11 @@ private:
     }
     void wrongClass(const TypeInfo& expected) const;
 
+    // Joins or leaves the world's hook lists as start, enable and destroy change.
+    void refreshFrameHooks();
+
+    uint64_t sequence_ = 0;
+    bool inFrameHooks_ = false;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -123,6 +133,24 @@ private:
     bool enableCalled_ = false;
     bool destroyCalled_ = false;
 };
+
+// The frame hooks `T` overrides. A hook reached through T that is still
+// Component's own is not overridden; one T hides (a private override) is.
+template <typename T>
+constexpr uint8_t overriddenFrameHooks() {
+    using Own = void (Component::*)();
+    constexpr bool fixedKept = requires {
+        requires std::is_same_v<decltype(&T::fixedUpdate), Own>;
+    };
+    constexpr bool updateKept = requires {
+        requires std::is_same_v<decltype(&T::update), Own>;
+    };
+    constexpr bool lateKept = requires {
+        requires std::is_same_v<decltype(&T::lateUpdate), Own>;
+    };
+    return uint8_t((fixedKept ? 0 : kFixedUpdateHook) | (updateKept ? 0 : kUpdateHook) |
+                   (lateKept ? 0 : kLateUpdateHook));
+}
 
 }  // namespace vantage
 

@@ -40,17 +40,6 @@ bool Engine::exists() {
     return gCurrent != nullptr;
 }
 
-template <typename F>
-void Engine::forEachLive(F&& f) {
-    auto& list = world_.components();
-    // Index loop over the size at entry: components added meanwhile wait a frame.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->started() && c->isActiveAndEnabled()) f(*c);
-    }
-}
-
 void Engine::frame(float realDelta) {
     Time::beginFrame(realDelta);
     runHooks(Phase::Input);
@@ -65,17 +54,17 @@ void Engine::frame(float realDelta) {
         fixedAccumulator_ -= step;
         ++steps;
         Time::beginFixedStep();
-        forEachLive([](Component& c) { c.fixedUpdate(); });
+        world_.forEachInFrameHook(kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
         runHooks(Phase::FixedStep);
         Time::endFixedStep();
     }
     if (steps == maxSteps) fixedAccumulator_ = std::min<double>(fixedAccumulator_, step);
 
     world_.runPendingStarts();
-    forEachLive([](Component& c) { c.update(); });
+    world_.forEachInFrameHook(kUpdateHook, [](Component& c) { c.update(); });
     runInvokes();
     runRoutines();
-    forEachLive([](Component& c) { c.lateUpdate(); });
+    world_.forEachInFrameHook(kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
     runHooks(Phase::Animation);
     runHooks(Phase::Tween);
     runHooks(Phase::Audio);

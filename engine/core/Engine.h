@@ -60,8 +60,6 @@ private:
     void runInvokes();
     void runRoutines();
     void runHooks(Phase phase);
-    template <typename F>
-    void forEachLive(F&& f);
 
     World world_;
     Services services_;

@@ -127,6 +127,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
     std::map<std::string, OperationInfo, std::less<>> operations;
+    // FrameHook bits of the hooks the type overrides.
+    uint8_t frameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
     const FieldInfo* findField(std::string_view n) const {
         for (const auto& f : fields)
             if (f.name == n) return &f;
@@ -199,6 +201,7 @@ public:
         if constexpr (!std::is_abstract_v<T>) info.factory = [] { return std::make_unique<T>(); };
         info.fields = std::move(b.fields);
         info.operations = std::move(b.ops);
+        info.frameHooks = overriddenFrameHooks<T>();
         return info;
     }
 };

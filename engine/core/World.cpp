@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 
 namespace vantage {
@@ -126,6 +127,52 @@ void World::destroyAll() {
         destroy(r);
     flushDestroyed();
     objects_.clear();
+}
+
+void World::registerComponent(Component* component) {
+    component->setSequence(nextSequence_++);
+    components_.push_back(component);
+}
+
+namespace {
+template <typename Entries>
+auto findEntry(Entries& entries, uint64_t sequence) {
+    return std::lower_bound(entries.begin(), entries.end(), sequence,
+                            [](const auto& e, uint64_t s) { return e.sequence < s; });
+}
+}  // namespace
+
+void World::joinFrameHooks(Component& component) {
+    const uint8_t hooks = component.type().frameHooks;
+    for (int k = 0; k < kFrameHookCount; ++k) {
+        if (!(hooks & (1 << k))) continue;
+        HookList& list = hookLists_[k];
+        auto it = findEntry(list.entries, component.sequence());
+        if (it != list.entries.end() && it->sequence == component.sequence()) {
+            it->component = &component;
+            continue;
+        }
+        const size_t at = size_t(it - list.entries.begin());
+        list.entries.insert(it, {component.sequence(), &component});
+        // Keep the running pass on the member it is at.
+        if (list.running && at <= list.cursor) ++list.cursor;
+    }
+}
+
+void World::leaveFrameHooks(Component& component) {
+    const uint8_t hooks = component.type().frameHooks;
+    for (int k = 0; k < kFrameHookCount; ++k) {
+        if (!(hooks & (1 << k))) continue;
+        HookList& list = hookLists_[k];
+        auto it = findEntry(list.entries, component.sequence());
+        if (it == list.entries.end() || it->component != &component) continue;
+        if (list.running) {
+            it->component = nullptr;
+            list.holes = true;
+        } else {
+            list.entries.erase(it);
+        }
+    }
 }
 
 void World::runPendingStarts() {

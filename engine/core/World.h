@@ -1,8 +1,12 @@
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameHook.h"
 #include "engine/core/Handle.h"
 
 namespace vantage {
@@ -41,12 +45,34 @@ public:
     void removeRoot(GameObject& object);
     int rootIndex(const GameObject& object) const;
     void setRootIndex(GameObject& object, int index);
-    void registerComponent(Component* component) { components_.push_back(component); }
+    void registerComponent(Component* component);
+    // The started, active and enabled components whose type overrides `hook`
+    // (a FrameHook bit) are kept in lists, in creation order.
+    void joinFrameHooks(Component& component);
+    void leaveFrameHooks(Component& component);
+    // Calls `f` on each member of the hook's list in order; members that join
+    // during the pass run in it when they come later than the one running and
+    // existed when it began, as a plain loop over all components would do.
+    template <typename F>
+    void forEachInFrameHook(FrameHook hook, F&& f);
     void queueStart(Component* component) { pendingStart_.push_back(component); }
     void runPendingStarts();
 
 private:
     void destroyRecursive(GameObject* object);
+
+    struct HookEntry {
+        uint64_t sequence;
+        Component* component;  // null once it left; dropped after the pass
+    };
+    struct HookList {
+        std::vector<HookEntry> entries;
+        size_t cursor = 0;
+        bool running = false;
+        bool holes = false;
+    };
+    HookList hookLists_[kFrameHookCount];
+    uint64_t nextSequence_ = 1;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -60,5 +86,22 @@ private:
     };
     std::vector<Delayed> delayed_;
 };
+
+template <typename F>
+void World::forEachInFrameHook(FrameHook hook, F&& f) {
+    HookList& list = hookLists_[std::countr_zero(unsigned(hook))];
+    const uint64_t limit = nextSequence_;
+    list.running = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        const HookEntry e = list.entries[list.cursor];
+        if (e.sequence >= limit) break;
+        if (e.component) f(*e.component);
+    }
+    list.running = false;
+    if (list.holes) {
+        std::erase_if(list.entries, [](const HookEntry& h) { return !h.component; });
+        list.holes = false;
+    }
+}
 
 }  // namespace vantage

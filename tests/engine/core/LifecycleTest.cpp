@@ -3,10 +3,42 @@
 #include "CoreTestComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 
 namespace vantage::test {
+
+// Switches other components while the update pass runs.
+class Toggler : public Component {
+    VANTAGE_COMPONENT(Toggler)
+public:
+    std::vector<std::pair<Component*, bool>> switches;
+    void update() override {
+        for (auto [c, on] : switches)
+            c->setEnabled(on);
+        switches.clear();
+    }
+};
+VANTAGE_REGISTER(Toggler, [](auto&) {})
+
 namespace {
+
+// Only the hooks a type overrides are visited; a hidden override counts.
+struct UpdateOnly : Component {
+    void update() override {}
+};
+struct FromMiddle : UpdateOnly {
+    void onEnable() override {}
+};
+class Hidden : public Component {
+    void lateUpdate() override {}
+};
+static_assert(overriddenFrameHooks<Component>() == 0);
+static_assert(overriddenFrameHooks<UpdateOnly>() == kUpdateHook);
+static_assert(overriddenFrameHooks<FromMiddle>() == kUpdateHook);
+static_assert(overriddenFrameHooks<Hidden>() == kLateUpdateHook);
+static_assert(overriddenFrameHooks<Recorder>() ==
+              (kFixedUpdateHook | kUpdateHook | kLateUpdateHook));
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -136,6 +168,46 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     engine.frame(1.0f / 60);
     auto lines = take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "late:start"), 1);
+}
+
+TEST_F(LifecycleTest, SwitchesDuringAnUpdatePassCountFromTheComponentAfterTheSwitcher) {
+    auto make = [](const char* name) {
+        auto* r = GameObject::create(name)->addComponent<Recorder>();
+        r->label = name;
+        return r;
+    };
+    Recorder* early = make("early");
+    auto* toggler = GameObject::create("T")->addComponent<Toggler>();
+    Recorder* late = make("late");
+    Recorder* gone = make("gone");
+    engine.frame(1.0f / 60);
+    early->setEnabled(false);
+    late->setEnabled(false);
+    take();
+    toggler->switches = {{early, true}, {late, true}, {gone, false}};
+    engine.frame(1.0f / 60);
+    auto count = [](const Lines& lines, const std::string& line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    Lines lines = take();
+    EXPECT_EQ(count(lines, "early:update"), 0);  // its turn had passed
+    EXPECT_EQ(count(lines, "late:update"), 1);
+    EXPECT_EQ(count(lines, "gone:update"), 0);
+    EXPECT_EQ(count(lines, "early:lateUpdate"), 1);
+    EXPECT_EQ(count(lines, "gone:lateUpdate"), 0);
+    engine.frame(1.0f / 60);
+    lines = take();
+    EXPECT_EQ(count(lines, "early:update"), 1);
+    EXPECT_EQ(count(lines, "gone:update"), 0);
+    // Back on: its place in the order is where it was made.
+    gone->setEnabled(true);
+    engine.frame(1.0f / 60);
+    lines = take();
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(at("late:update"), at("gone:update"));
+    EXPECT_LT(at("early:update"), at("late:update"));
 }
 
 }  // namespace
