@@ -11,6 +11,7 @@ uint64_t nextVersion() {
     static uint64_t counter = 1;
     return ++counter;
 }
+uint64_t gHierarchyVersion = 1;
 }  // namespace
 
 int Transform::siblingIndex() const {
@@ -102,6 +103,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    ++gHierarchyVersion;
     markDirty();
     owner_.onParentChanged();
 }
@@ -122,6 +124,10 @@ void Transform::markDirty() {
         for (Transform* c : t->children_)
             stack.push_back(c);
     }
+}
+
+uint64_t Transform::hierarchyVersion() {
+    return gHierarchyVersion;
 }
 
 uint64_t Transform::version() const {

@@ -71,6 +71,8 @@ public:
     // Bumped on every change of this transform or an ancestor; lets systems
     // (colliders, renderers) notice moves cheaply.
     uint64_t version() const;
+    // Bumped whenever any transform changes parent.
+    static uint64_t hierarchyVersion();
     // Engine side: forget a child that is being freed.
     void removeChildLink(Transform& child);
 

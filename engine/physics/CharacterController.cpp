@@ -104,7 +104,7 @@ int CharacterController::move(Vec3 delta) {
 
     const Vec3 moved = pos - start;
     transform().setPosition(transform().position() + moved);
-    world.placeStandalone(*this);
+    placeObject(world);
     const float dt = Time::deltaTime();
     velocity_ = dt > 0.0f ? moved / dt : Vec3(0.0f);
     flags_ = flags;

@@ -25,6 +25,7 @@ struct ShapeKey {
 // child without a body of its own) becomes part of that body's compound shape;
 // triggers, mesh colliders and character controllers keep an object of their
 // own that follows their Transform, as do colliders without a body (statics).
+// A collider owns its shape and its object; the world only lists it.
 class Collider : public Component {
 public:
     bool isTrigger = false;
@@ -53,12 +54,32 @@ public:
     btCollisionShape* shape() const { return shape_.get(); }
     btCollisionObject* collisionObject() const { return object_.get(); }
 
+    // Physics side, driven by the world and the bodies; each costs this
+    // collider alone (and its body's compound when it is part of one).
+    // Takes its place in `world` under `body` (null: none).
+    void bind(PhysicsWorld& world, Rigidbody* body);
+    // Leaves its body's compound or takes its object out of the world.
+    void unbind(PhysicsWorld& world);
+    // Rebuilds a stale shape and follows a moved Transform.
+    void sync(PhysicsWorld& world);
+    // Puts its own object at the Transform's pose.
+    void placeObject(PhysicsWorld& world);
+    Rigidbody* compoundOwner() const { return compoundOwner_; }
+    // The Transform pose it last followed.
+    void notePlaced() { seenVersion_ = transform().version(); }
+    // Its slot in the world's list, or -1 while out of the world.
+    int worldSlot() const { return worldSlot_; }
+    void setWorldSlot(int slot) { worldSlot_ = slot; }
+
 protected:
+    // The Transform's scale without sign, computed once per move.
     Vec3 absScale() const;
 
 private:
-    friend class PhysicsWorld;
-    friend class Rigidbody;
+    // A new shape for the current fields; the old one is returned to be freed
+    // once nothing points at it.
+    std::unique_ptr<btCollisionShape> rebuildShape();
+    void configureObject();
 
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
@@ -67,8 +88,11 @@ private:
     Rigidbody* compoundOwner_ = nullptr;
     ShapeKey builtKey_;
     uint64_t seenVersion_ = 0;
+    mutable uint64_t scaleVersion_ = 0;
+    mutable Vec3 scale_{1.0f};
     bool builtTrigger_ = false;
-    bool registered_ = false;
+    bool objectInWorld_ = false;
+    int worldSlot_ = -1;
 };
 
 // Shared registry fields of every collider type.

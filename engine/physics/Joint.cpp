@@ -43,12 +43,12 @@ void Joint::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::find()) w->removeJoint(*this);
 }
 
-bool Joint::uses(const btRigidBody* body) const {
-    return body && constraint_ && (bodyA_ == body || bodyB_ == body);
-}
-
 void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
-    Rigidbody* own = getComponent<Rigidbody>();
+    Rigidbody* own = own_.get();
+    if (!own) {
+        own = getComponent<Rigidbody>();
+        own_ = own;
+    }
     Rigidbody* other = connectedBody.get();
     btRigidBody* a = own ? own->body() : nullptr;
     btRigidBody* b = other ? other->body() : nullptr;
@@ -63,6 +63,10 @@ void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
     constraint_ = create(*a, b, frameA, frameB);
     bodyA_ = a;
     bodyB_ = b;
+    ownBuilt_ = own;
+    otherBuilt_ = b ? other : nullptr;
+    own->addJoint(*this);
+    if (otherBuilt_) otherBuilt_->addJoint(*this);
     // Linked limbs overlap at the joint; they must not push each other apart.
     world.addConstraint(constraint_.get(), true);
 }
@@ -71,6 +75,9 @@ void Joint::destroyConstraint(btDiscreteDynamicsWorld& world) {
     if (!constraint_) return;
     world.removeConstraint(constraint_.get());
     constraint_.reset();
+    if (ownBuilt_) ownBuilt_->removeJoint(*this);
+    if (otherBuilt_) otherBuilt_->removeJoint(*this);
+    ownBuilt_ = otherBuilt_ = nullptr;
     bodyA_ = bodyB_ = nullptr;
 }
 

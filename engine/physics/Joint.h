@@ -33,7 +33,6 @@ public:
     // Physics side.
     void buildConstraint(btDiscreteDynamicsWorld& world);
     void destroyConstraint(btDiscreteDynamicsWorld& world);
-    bool uses(const btRigidBody* body) const;
     bool built() const { return constraint_ != nullptr; }
 
 protected:
@@ -45,6 +44,10 @@ protected:
 
 private:
     std::unique_ptr<btTypedConstraint> constraint_;
+    Ref<Rigidbody> own_;
+    // While built, both bodies list this joint, so these stay valid.
+    Rigidbody* ownBuilt_ = nullptr;
+    Rigidbody* otherBuilt_ = nullptr;
     btRigidBody* bodyA_ = nullptr;
     btRigidBody* bodyB_ = nullptr;
     bool registered_ = false;

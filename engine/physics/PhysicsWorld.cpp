@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -139,14 +140,6 @@ int depthOf(const Transform& t) {
     return d;
 }
 
-// The enabled rigid body on `c`'s object or its nearest ancestor with one.
-Rigidbody* findBody(const Collider& c) {
-    for (const Transform* t = &c.transform(); t; t = t->parent())
-        for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>())
-            if (rb->body()) return rb;
-    return nullptr;
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -175,19 +168,12 @@ PhysicsWorld::~PhysicsWorld() {
         j->destroyConstraint(*world_);
     joints_.clear();
     for (Collider* c : colliders_) {
-        if (c->object_) world_->removeCollisionObject(c->object_.get());
-        c->object_.reset();
-        c->compoundOwner_ = nullptr;
-        c->attached_ = nullptr;
-        c->registered_ = false;
+        c->unbind(*this);
+        c->setWorldSlot(-1);
     }
     colliders_.clear();
-    for (Rigidbody* r : bodies_) {
-        if (r->body_) world_->removeRigidBody(r->body_.get());
-        r->body_.reset();
-        r->compound_.reset();
-        r->colliders_.clear();
-    }
+    for (Rigidbody* r : bodies_)
+        if (r->body() && r->body()->getBroadphaseHandle()) world_->removeRigidBody(r->body());
     bodies_.clear();
 }
 
@@ -202,10 +188,8 @@ PhysicsWorld* PhysicsWorld::find() {
 void PhysicsWorld::setGravity(Vec3 g) {
     gravity_ = g;
     world_->setGravity(toBt(g));
-    for (Rigidbody* r : bodies_) {
-        r->appliedGravity_ = !r->useGravity;  // re-applied at the next sync
-        if (r->body_) r->body_->activate(true);
-    }
+    for (Rigidbody* r : bodies_)
+        r->refreshGravity();
 }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
@@ -251,52 +235,73 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int childInd
 
 // ---- registration -----------------------------------------------------------
 
+Rigidbody* PhysicsWorld::bodyFor(const Collider& c) {
+    const TypeInfo& bodyType = ComponentAccess::registered<Rigidbody>();
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (&comp->type() == &bodyType) {
+                auto* rb = static_cast<Rigidbody*>(comp.get());
+                if (rb->body() && !rb->leaving()) return rb;
+            }
+    return nullptr;
+}
+
 void PhysicsWorld::addCollider(Collider& c) {
-    if (c.registered_) return;
-    c.registered_ = true;
+    if (c.worldSlot() >= 0) return;
+    c.setWorldSlot(int(colliders_.size()));
     colliders_.push_back(&c);
-    structureDirty_ = true;
+    c.bind(*this, bodyFor(c));
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
-    if (!c.registered_) return;
-    c.registered_ = false;
-    std::erase(colliders_, &c);
-    if (Rigidbody* owner = c.compoundOwner_) {
-        std::erase(owner->colliders_, &c);
-        c.compoundOwner_ = nullptr;
-        owner->rebuildShape();  // the compound must not keep our shape
-    }
-    if (c.object_) {
-        forgetContacts(c.object_.get());
-        removeObject(*c.object_);
-        c.object_.reset();
-    }
-    c.shape_.reset();
-    c.builtKey_ = {};
-    c.attached_ = nullptr;
-    structureDirty_ = true;
+    const int slot = c.worldSlot();
+    if (slot < 0) return;
+    Collider* last = colliders_.back();
+    colliders_[size_t(slot)] = last;
+    last->setWorldSlot(slot);
+    colliders_.pop_back();
+    c.setWorldSlot(-1);
+    c.unbind(*this);
 }
 
 void PhysicsWorld::addRigidbody(Rigidbody& r) {
-    bodies_.push_back(&r);
-    structureDirty_ = true;
+    r.setDepth(depthOf(r.transform()));
+    // Parents first, so a child's written pose is not moved again by its parent.
+    const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), r.depth(),
+                                     [](int d, const Rigidbody* b) { return d < b->depth(); });
+    bodies_.insert(at, &r);
+    // Colliders already here whose nearest body this now is.
+    for (Collider* c : r.gameObject().getComponentsInChildren<Collider>(true))
+        if (c->worldSlot() >= 0 && c->attachedRigidbody() != &r && bodyFor(*c) == &r)
+            c->bind(*this, &r);
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& r) {
-    for (Joint* j : joints_)
-        if (j->uses(r.body_.get())) j->destroyConstraint(*world_);
+    r.setLeaving(true);
+    const std::vector<Joint*> joints = r.joints();
+    for (Joint* j : joints)
+        j->destroyConstraint(*world_);
+    if (btRigidBody* body = r.body()) {
+        forgetContacts(body);
+        removeObject(*body);
+    }
     std::erase(bodies_, &r);
-    for (Collider* c : r.colliders_) {
-        c->compoundOwner_ = nullptr;
-        c->attached_ = nullptr;
+    const std::vector<Collider*> members = r.members();
+    for (Collider* c : members) {
+        // One going out with its object waits for its own onDisable.
+        if (c->isActiveAndEnabled())
+            c->bind(*this, bodyFor(*c));
+        else
+            c->unbind(*this);
     }
-    r.colliders_.clear();
-    if (r.body_) {
-        forgetContacts(r.body_.get());
-        removeObject(*r.body_);
-    }
-    structureDirty_ = true;
+    r.setLeaving(false);
+}
+
+void PhysicsWorld::syncBody(Rigidbody& r) {
+    const std::vector<Collider*> members = r.members();
+    for (Collider* c : members)
+        c->sync(*this);
+    r.sync(Time::fixedDeltaTime());
 }
 
 void PhysicsWorld::addJoint(Joint& j) {
@@ -308,6 +313,10 @@ void PhysicsWorld::removeJoint(Joint& j) {
     std::erase(joints_, &j);
 }
 
+void PhysicsWorld::updateAabb(btCollisionObject& object) {
+    world_->updateSingleAabb(&object);
+}
+
 void PhysicsWorld::addObject(btCollisionObject& object) {
     if (auto* body = btRigidBody::upcast(&object))
         world_->addRigidBody(body);
@@ -316,6 +325,7 @@ void PhysicsWorld::addObject(btCollisionObject& object) {
 }
 
 void PhysicsWorld::removeObject(btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
     if (auto* body = btRigidBody::upcast(&object))
         world_->removeRigidBody(body);
     else
@@ -332,136 +342,33 @@ void PhysicsWorld::forgetContacts(const btCollisionObject* object) {
 
 // ---- keeping Bullet and the Transforms in step -------------------------------
 
-void PhysicsWorld::placeStandalone(Collider& c) {
-    Vec3 p;
-    Quat q;
-    c.shapePose(p, q);
-    c.object_->setWorldTransform(toBt(p, q));
-    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
-    c.seenVersion_ = c.transform().version();
-    if (c.object_->getBroadphaseHandle()) world_->updateSingleAabb(c.object_.get());
-}
-
-void PhysicsWorld::configureStandalone(Collider& c) {
-    c.info_ = {};
-    c.info_.collider = &c;
-    c.info_.rigidbody = c.attached_;
-    c.info_.trigger = c.isTrigger;
-    c.info_.moving = c.attached_ != nullptr || c.movesOnItsOwn();
-    int flags = c.object_->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (c.isTrigger || c.info_.moving) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        c.object_->forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
+void PhysicsWorld::rebindAll() {
+    seenHierarchy_ = Transform::hierarchyVersion();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (Rigidbody* want = bodyFor(*c); want != c->attachedRigidbody()) c->bind(*this, want);
     }
-    c.object_->setCollisionFlags(flags);
-    c.builtTrigger_ = c.isTrigger;
-}
-
-void PhysicsWorld::buildShape(Collider& c) {
-    c.builtKey_ = c.shapeKey();
-    auto shape = c.createShape();
-    shape->setUserPointer(&c);
-    if (c.object_) c.object_->setCollisionShape(shape.get());
-    c.shape_ = std::move(shape);
-    if (c.object_) {
-        // A new shape needs a fresh broadphase entry, made at its pose.
-        removeObject(*c.object_);
-        placeStandalone(c);
-        addObject(*c.object_);
-    }
-}
-
-void PhysicsWorld::rebuildStructure() {
-    structureDirty_ = false;
-    std::vector<Rigidbody*> dirtyOwners;
-    auto markDirty = [&](Rigidbody* r) {
-        if (r && std::find(dirtyOwners.begin(), dirtyOwners.end(), r) == dirtyOwners.end())
-            dirtyOwners.push_back(r);
-    };
-    for (Collider* c : colliders_) {
-        if (!c->shape_ || c->shapeKey() != c->builtKey_) {
-            buildShape(*c);
-            markDirty(c->compoundOwner_);
-        }
-        Rigidbody* rb = findBody(*c);
-        c->attached_ = rb;
-        Rigidbody* want = (rb && !c->isTrigger && !c->standaloneAlways()) ? rb : nullptr;
-        if (want != c->compoundOwner_) {
-            if (c->compoundOwner_) {
-                std::erase(c->compoundOwner_->colliders_, c);
-                markDirty(c->compoundOwner_);
-            }
-            if (want) {
-                if (c->object_) {
-                    forgetContacts(c->object_.get());
-                    removeObject(*c->object_);
-                    c->object_.reset();
-                }
-                want->colliders_.push_back(c);
-                markDirty(want);
-            }
-            c->compoundOwner_ = want;
-        }
-        if (!want) {
-            const bool fresh = !c->object_;
-            if (fresh) {
-                c->object_ = std::make_unique<btCollisionObject>();
-                c->object_->setCollisionShape(c->shape_.get());
-                c->object_->setUserPointer(&c->info_);
-            }
-            const bool changed =
-                fresh || c->builtTrigger_ != c->isTrigger || c->info_.rigidbody != c->attached_;
-            if (changed) {
-                if (!fresh) removeObject(*c->object_);
-                configureStandalone(*c);
-                placeStandalone(*c);
-                addObject(*c->object_);
-            }
-        } else {
-            c->builtTrigger_ = c->isTrigger;
-        }
-    }
-    for (Rigidbody* r : dirtyOwners)
-        r->rebuildShape();
     for (Rigidbody* r : bodies_)
-        r->depth_ = depthOf(r->transform());
-    // Parents first, so a child's written pose is not moved again by its parent.
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        r->setDepth(depthOf(r->transform()));
+    std::stable_sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* a, const Rigidbody* b) {
+        return a->depth() < b->depth();
+    });
 }
 
 void PhysicsWorld::syncTransforms() {
     syncedFrame_ = Time::frameCount();
-    for (Collider* c : colliders_)
-        if (c->builtTrigger_ != c->isTrigger) structureDirty_ = true;
-    if (structureDirty_) rebuildStructure();
-    for (Collider* c : colliders_) {
-        if (c->shapeKey() != c->builtKey_) {
-            buildShape(*c);
-            if (c->compoundOwner_) c->compoundOwner_->rebuildShape();
-        }
-        if (c->transform().version() == c->seenVersion_) continue;
-        if (c->object_)
-            placeStandalone(*c);
-        else if (c->compoundOwner_)
-            c->compoundOwner_->placeChild(*c);
-    }
+    if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->sync(*this);
     const float dt = Time::fixedDeltaTime();
-    for (Rigidbody* r : bodies_) {
-        r->applyProperties(dt);
-        if (r->transform().version() != r->seenVersion_) r->placeFromTransform();
-    }
+    for (Rigidbody* r : bodies_)
+        r->sync(dt);
     for (Joint* j : joints_)
         j->buildConstraint(*world_);
 }
 
 void PhysicsWorld::syncIfStale() {
-    if (structureDirty_ || syncedFrame_ != Time::frameCount()) syncTransforms();
+    if (syncedFrame_ != Time::frameCount()) syncTransforms();
 }
 
 void PhysicsWorld::prepare() {
@@ -469,20 +376,15 @@ void PhysicsWorld::prepare() {
 }
 
 void PhysicsWorld::writeBack() {
-    for (Rigidbody* r : bodies_) {
-        btRigidBody* b = r->body_.get();
-        if (!b || r->kinematic_ || !b->isActive()) continue;
-        const btTransform& t = b->getWorldTransform();
-        r->transform().setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
-        r->seenVersion_ = r->transform().version();
-    }
+    for (Rigidbody* r : bodies_)
+        r->writeBack();
 }
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     syncTransforms();
     for (Rigidbody* r : bodies_)
-        r->preStepVelocity_ = r->velocity();
+        r->beforeStep();
     world_->stepSimulation(dt, 0);
     writeBack();
     collectContacts();

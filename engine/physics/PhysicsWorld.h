@@ -97,22 +97,25 @@ public:
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
     size_t colliderCount() const { return colliders_.size(); }
 
-    // Component side.
+    // Component side: each call costs the component alone.
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addRigidbody(Rigidbody& r);
     void removeRigidbody(Rigidbody& r);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
-    void markStructureDirty() { structureDirty_ = true; }
+    // Brings one body and its colliders up to date (a ragdoll switching over).
+    void syncBody(Rigidbody& r);
+    // The enabled rigid body on `c`'s object or its nearest ancestor with one.
+    static Rigidbody* bodyFor(const Collider& c);
     // Drops the contact records of an object leaving the world.
     void forgetContacts(const btCollisionObject* object);
     void addObject(btCollisionObject& object);
     void removeObject(btCollisionObject& object);
+    void updateAabb(btCollisionObject& object);
     // Resolves which collider of `object` was struck (child index for compounds).
     static Collider* colliderOf(const btCollisionObject& object, int childIndex);
     btCollisionShape* emptyShape() const { return emptyShape_.get(); }
-    void placeStandalone(Collider& c);
 
 private:
     struct ContactPair {
@@ -133,9 +136,8 @@ private:
     template <typename Visit>
     void castRay(Vec3 origin, Vec3 dir, float reach, uint32_t layerMask, QueryTriggers triggers,
                  Visit&& visit);
-    void rebuildStructure();
-    void configureStandalone(Collider& c);
-    void buildShape(Collider& c);
+    // After a re-parenting anywhere: colliders and bodies find their place again.
+    void rebindAll();
     void syncIfStale();
     void writeBack();
     void collectContacts();
@@ -154,8 +156,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
-    bool structureDirty_ = false;
-    bool bodiesSorted_ = true;
+    uint64_t seenHierarchy_ = 0;
     int64_t syncedFrame_ = -1;
     std::vector<ContactPair> contacts_;
     std::unordered_set<std::pair<const void*, const void*>, PairKeyHash> contactKeys_;

@@ -24,10 +24,11 @@ const std::vector<Ref<Rigidbody>>& Ragdoll::bodies() {
 
 void Ragdoll::setRagdoll(bool on) {
     on_ = on;
-    // Bones may have been animated since the last step.
-    if (PhysicsWorld* w = PhysicsWorld::find()) w->syncTransforms();
+    // Bones may have been animated since the last step; only ours matter.
+    PhysicsWorld* w = PhysicsWorld::find();
     for (const Ref<Rigidbody>& ref : bodies())
         if (Rigidbody* r = ref.get()) {
+            if (w) w->syncBody(*r);
             r->setKinematic(!on);
             if (on) r->wakeUp();
         }

@@ -60,7 +60,9 @@ void Rigidbody::destroyBody() {
     if (PhysicsWorld* world = PhysicsWorld::find()) world->removeRigidbody(*this);
     body_.reset();
     compound_.reset();
-    colliders_.clear();
+    parts_.clear();
+    members_.clear();
+    joints_.clear();
 }
 
 btTransform Rigidbody::childPose(const Collider& c) const {
@@ -72,16 +74,46 @@ btTransform Rigidbody::childPose(const Collider& c) const {
     return toBt(inv * (p - t.position()), inv * q);
 }
 
-void Rigidbody::rebuildShape() {
+void Rigidbody::addPart(Collider& c) {
+    parts_.push_back(&c);
+    rebuildCompound();
+}
+
+void Rigidbody::removePart(Collider& c) {
+    std::erase(parts_, &c);
+    // A body on its way out rebuilds nothing: its colliders are all leaving.
+    if (!leaving_) rebuildCompound();  // the compound must not keep c's shape
+}
+
+void Rigidbody::addMember(Collider& c) {
+    members_.push_back(&c);
+}
+
+void Rigidbody::removeMember(Collider& c) {
+    std::erase(members_, &c);
+}
+
+void Rigidbody::addJoint(Joint& j) {
+    joints_.push_back(&j);
+}
+
+void Rigidbody::removeJoint(Joint& j) {
+    std::erase(joints_, &j);
+}
+
+void Rigidbody::rebuildCompound() {
     if (!body_) return;
     PhysicsWorld& world = PhysicsWorld::get();
     const bool inWorld = body_->getBroadphaseHandle() != nullptr;
     if (inWorld) world.removeObject(*body_);
     std::unique_ptr<btCompoundShape> next;
-    if (!colliders_.empty()) {
-        next = std::make_unique<btCompoundShape>(true, int(colliders_.size()));
-        for (Collider* c : colliders_)
-            if (c->shape()) next->addChildShape(childPose(*c), c->shape());
+    if (!parts_.empty()) {
+        next = std::make_unique<btCompoundShape>(true, int(parts_.size()));
+        for (Collider* c : parts_)
+            if (c->shape()) {
+                next->addChildShape(childPose(*c), c->shape());
+                c->notePlaced();
+            }
     }
     body_->setCollisionShape(next && next->getNumChildShapes() > 0 ? next.get()
                                                                    : world.emptyShape());
@@ -91,8 +123,8 @@ void Rigidbody::rebuildShape() {
     body_->activate(true);
 }
 
-void Rigidbody::placeChild(Collider& c) {
-    c.seenVersion_ = c.transform().version();
+void Rigidbody::placePart(Collider& c) {
+    c.notePlaced();
     if (!compound_) return;
     const btTransform pose = childPose(c);
     for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
@@ -102,8 +134,7 @@ void Rigidbody::placeChild(Collider& c) {
             old.getRotation().dot(pose.getRotation()) > 1.0f - 1e-7f)
             return;
         compound_->updateChildTransform(i, pose, true);
-        if (body_->getBroadphaseHandle())
-            PhysicsWorld::get().dynamicsWorld().updateSingleAabb(body_.get());
+        if (body_->getBroadphaseHandle()) PhysicsWorld::get().updateAabb(*body_);
         return;
     }
 }
@@ -118,8 +149,25 @@ void Rigidbody::placeFromTransform() {
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
     }
-    if (body_->getBroadphaseHandle())
-        PhysicsWorld::get().dynamicsWorld().updateSingleAabb(body_.get());
+    if (body_->getBroadphaseHandle()) PhysicsWorld::get().updateAabb(*body_);
+}
+
+void Rigidbody::sync(float dt) {
+    if (!body_) return;
+    applyProperties(dt);
+    if (transform().version() != seenVersion_) placeFromTransform();
+}
+
+void Rigidbody::writeBack() {
+    if (!body_ || kinematic_ || !body_->isActive()) return;
+    const btTransform& t = body_->getWorldTransform();
+    transform().setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    seenVersion_ = transform().version();
+}
+
+void Rigidbody::refreshGravity() {
+    appliedGravity_ = !useGravity;
+    if (body_) body_->activate(true);
 }
 
 void Rigidbody::applyMass() {

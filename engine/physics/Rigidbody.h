@@ -13,6 +13,7 @@ class btTransform;
 namespace vantage {
 
 class Collider;
+class Joint;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -64,30 +65,56 @@ public:
 
     btRigidBody* body() const { return body_.get(); }
     Vec3 velocityBeforeStep() const { return preStepVelocity_; }
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // The colliders that form its compound shape.
+    const std::vector<Collider*>& colliders() const { return parts_; }
+
+    // Physics side, driven by the world, the colliders and the joints.
+    void addPart(Collider& c);
+    void removePart(Collider& c);
+    // Rebuilds the compound from its parts and re-enters the world.
+    void rebuildCompound();
+    // Moves one part to where its Transform now is.
+    void placePart(Collider& c);
+    // Colliders attached to it, parts or not.
+    void addMember(Collider& c);
+    void removeMember(Collider& c);
+    const std::vector<Collider*>& members() const { return members_; }
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    const std::vector<Joint*>& joints() const { return joints_; }
+    // Applies changed fields and follows a moved Transform (before a step or query).
+    void sync(float dt);
+    // Dynamic bodies: the step's pose to the Transform.
+    void writeBack();
+    void beforeStep() { preStepVelocity_ = velocity(); }
+    // Gravity is applied again at the next sync.
+    void refreshGravity();
+    // Depth in the hierarchy: parents are synced and written first.
+    int depth() const { return depth_; }
+    void setDepth(int d) { depth_ = d; }
+    // Leaving the world: its colliders look for another body.
+    bool leaving() const { return leaving_; }
+    void setLeaving(bool leaving) { leaving_ = leaving; }
 
 private:
-    friend class PhysicsWorld;
-
     void createBody();
     void destroyBody();
-    // Rebuilds the compound from `colliders_` and re-enters the world.
-    void rebuildShape();
     void applyProperties(float dt);
     void applyMass();
     void updateFlags();
     void switchKind();
-    // Pose of a compound child relative to this body.
-    void placeChild(Collider& c);
     void placeFromTransform();
     btTransform childPose(const Collider& c) const;
 
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
     BodyInfo info_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> parts_;
+    std::vector<Collider*> members_;
+    std::vector<Joint*> joints_;
     bool kinematic_ = false;
     bool bodyKinematic_ = false;
+    bool leaving_ = false;
     float appliedMass_ = -1.0f;
     float appliedDrag_ = -1.0f;
     float appliedAngularDrag_ = -1.0f;

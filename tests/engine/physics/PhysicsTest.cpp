@@ -206,6 +206,41 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndFieldChanges) {
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+TEST_F(PhysicsTest, CollidersFindTheirBodyThroughEnablesAndReparenting) {
+    GameObject* holder = GameObject::create("Holder");
+    holder->transform().setPosition({0, 0, 10});
+    GameObject* part = box("Part", {0, 0, 10}, Vec3(1), 0, &holder->transform());
+    auto* col = part->getComponent<BoxCollider>();
+    // What a ray down the z axis sees: no hit, or the hit's body (null for none).
+    auto seen = [&](QueryTriggers triggers = QueryTriggers::Ignore) {
+        physics.syncTransforms();
+        const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, triggers);
+        return hit ? std::optional<Rigidbody*>(hit->rigidbody) : std::nullopt;
+    };
+    EXPECT_EQ(seen(), std::optional<Rigidbody*>(nullptr));
+    auto* rb = holder->addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    EXPECT_EQ(col->attachedRigidbody(), rb);
+    EXPECT_EQ(seen(), rb);
+    col->setEnabled(false);
+    EXPECT_EQ(seen(), std::nullopt);
+    col->setEnabled(true);
+    EXPECT_EQ(seen(), rb);
+    rb->setEnabled(false);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    EXPECT_EQ(seen(), std::optional<Rigidbody*>(nullptr));
+    rb->setEnabled(true);
+    part->transform().setParent(nullptr);
+    EXPECT_EQ(seen(), std::optional<Rigidbody*>(nullptr));
+    part->transform().setParent(&holder->transform());
+    EXPECT_EQ(seen(), rb);
+    EXPECT_EQ(rb->colliders().size(), 1u);
+    col->isTrigger = true;  // a trigger keeps an object of its own, still attached
+    EXPECT_EQ(seen(), std::nullopt);
+    EXPECT_EQ(seen(QueryTriggers::Collide), rb);
+    EXPECT_TRUE(rb->colliders().empty());
+}
+
 TEST_F(PhysicsTest, KinematicBodySwitchesToDynamicAndBack) {
     box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* g = GameObject::create("Crate");
