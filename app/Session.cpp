@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -26,6 +28,15 @@
 
 namespace vantage::app {
 namespace {
+
+// Taken while the program starts, before main.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double peakResidentMb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return -1.0;
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
 
 volatile std::sig_atomic_t gStopSignal = 0;
 
@@ -139,6 +150,10 @@ void Session::startRemoteServices(const DataDir& dir) {
 void Session::frame(float delta) {
     engine_->frame(delta);
     ++framesRun_;
+    if (framesRun_ == 1)
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  kProcessStart)
+                            .count();
 }
 
 bool Session::finished() const {
@@ -160,6 +175,8 @@ std::string Session::reportJson() const {
     else
         j["scene"] = scene;
     j["frames"] = framesRun_;
+    if (firstFrameMs_ >= 0) j["first_frame_ms"] = firstFrameMs_;
+    j["peak_rss_mb"] = peakResidentMb();
     return j.dump();
 }
 

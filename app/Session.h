@@ -44,6 +44,7 @@ private:
     std::unique_ptr<Engine> engine_;
     int framesRun_ = 0;
     int failureStatus_ = 1;
+    double firstFrameMs_ = -1.0;  // from process start to the end of the first frame
 };
 
 // SIGINT and SIGTERM ask the run to stop at the end of its frame.

@@ -34,6 +34,9 @@ TEST(LevelRunTest, LevelTwoLeftAloneRunsOutOfTimeAndFails) {
     EXPECT_FLOAT_EQ(report.value("hitpoints", -1.0f), 100);
     EXPECT_GT(report.value("Leveltarget", 0), 0) << "no enemy registered with the level";
     EXPECT_TRUE(report.contains("Noofheadshots"));
+    // Startup and memory are watched through the report.
+    EXPECT_GT(report.value("first_frame_ms", -1.0), 0.0) << report;
+    EXPECT_GT(report.value("peak_rss_mb", -1.0), 1.0) << report;
 }
 
 }  // namespace
