@@ -109,20 +109,24 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::markDirty() {
-    // Iterative walk: deep hierarchies must not overflow the stack. The walk
-    // calls out to nothing, so one scratch list serves every call without
-    // allocating once it has grown.
+    version_ = nextVersion();
+    // A dirty transform has only dirty descendants (a clean one needs clean
+    // ancestors), and they take the new version from it when they recompute.
+    if (dirty_) return;
+    dirty_ = true;
+    if (children_.empty()) return;
+    // Iterative walk, so deep hierarchies cannot overflow the stack; the
+    // stack is kept between calls so a move allocates nothing.
     thread_local std::vector<Transform*> stack;
-    stack.clear();
-    stack.push_back(this);
-    const uint64_t v = nextVersion();
-    while (!stack.empty()) {
+    const size_t base = stack.size();
+    for (Transform* c : children_)
+        if (!c->dirty_) stack.push_back(c);
+    while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
         t->dirty_ = true;
-        t->version_ = v;
         for (Transform* c : t->children_)
-            stack.push_back(c);
+            if (!c->dirty_) stack.push_back(c);
     }
 }
 
@@ -131,7 +135,8 @@ uint64_t Transform::hierarchyVersion() {
 }
 
 uint64_t Transform::version() const {
-    return version_;
+    if (dirty_) localToWorldMatrix();
+    return worldVersion_;
 }
 
 void Transform::removeChildLink(Transform& child) {
@@ -158,9 +163,11 @@ const Mat4& Transform::localToWorldMatrix() const {
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+            worldVersion_ = std::max(version_, parent_->worldVersion_);
         } else {
             world_ = local;
             worldRotation_ = localRotation_;
+            worldVersion_ = version_;
         }
         dirty_ = false;
     }

@@ -89,7 +89,9 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
-    uint64_t version_ = 1;
+    uint64_t version_ = 1;  // of this transform's own last change
+    // Newest change of this transform or an ancestor, as of the last recompute.
+    mutable uint64_t worldVersion_ = 1;
 };
 
 }  // namespace vantage

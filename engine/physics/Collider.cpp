@@ -62,6 +62,9 @@ void Collider::configureObject() {
         object_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep, Bullet leaves its box alone each step; it is refreshed when it
+        // moves, and anything awake that touches it still collides.
+        object_->forceActivationState(ISLAND_SLEEPING);
     }
     object_->setCollisionFlags(flags);
 }
@@ -136,8 +139,10 @@ void Collider::sync(PhysicsWorld& world) {
     if (transform().version() == seenVersion_) return;
     if (objectInWorld_)
         placeObject(world);
-    else if (compoundOwner_)
+    else if (compoundOwner_ && &compoundOwner_->gameObject() != &gameObject())
         compoundOwner_->placePart(*this);
+    else
+        notePlaced();  // on the body's own object it moves with the body
 }
 
 }  // namespace vantage

@@ -39,14 +39,14 @@ struct LayerFilter : btOverlapFilterCallback {
         const BodyInfo* i0 = infoOf(o0);
         const BodyInfo* i1 = infoOf(o1);
         if (!i0 || !i1) return false;
-        if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
         // Statics never meet statics; a trigger needs something that moves.
         if (i0->trigger || i1->trigger) {
             if (!i0->moving && !i1->moving) return false;
         } else if (!i0->dynamic && !i1->dynamic) {
             return false;
         }
-        return world.layersCollide(objectLayer(*i0), objectLayer(*i1));
+        if (!world.layersCollide(objectLayer(*i0), objectLayer(*i1))) return false;
+        return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
     }
 };
 
@@ -314,6 +314,8 @@ void PhysicsWorld::removeJoint(Joint& j) {
 }
 
 void PhysicsWorld::updateAabb(btCollisionObject& object) {
+    // The step about to run boxes every awake object anyway.
+    if (stepping_ && object.isActive()) return;
     world_->updateSingleAabb(&object);
 }
 
@@ -382,7 +384,9 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
+    stepping_ = true;
     syncTransforms();
+    stepping_ = false;
     for (Rigidbody* r : bodies_)
         r->beforeStep();
     world_->stepSimulation(dt, 0);

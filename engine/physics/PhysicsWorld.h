@@ -157,6 +157,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     uint64_t seenHierarchy_ = 0;
+    // Inside step(): Bullet refreshes the boxes of awake objects itself.
+    bool stepping_ = false;
     int64_t syncedFrame_ = -1;
     std::vector<ContactPair> contacts_;
     std::unordered_set<std::pair<const void*, const void*>, PairKeyHash> contactKeys_;

@@ -55,3 +55,39 @@ TEST(TransformTest, HierarchyPosesAndReparenting) {
 
 }  // namespace
 }  // namespace vantage
+
+namespace vantage {
+namespace {
+
+// Readers notice a move through version(): every move of the transform or of
+// an ancestor must change it, and nothing else.
+TEST(TransformTest, EveryMoveOfATransformOrAnAncestorChangesItsVersion) {
+    Engine engine;
+    GameObject* root = GameObject::create("Root");
+    GameObject* a = GameObject::create("A", &root->transform());
+    GameObject* b = GameObject::create("B", &a->transform());
+    GameObject* side = GameObject::create("Side", &root->transform());
+    Transform* all[] = {&root->transform(), &a->transform(), &b->transform(), &side->transform()};
+    struct Case {
+        int moved;
+        bool changes[4];
+    };
+    const Case cases[] = {{0, {true, true, true, true}},
+                          {1, {false, true, true, false}},
+                          {2, {false, false, true, false}},
+                          {1, {false, true, true, false}}};
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            uint64_t before[4];
+            for (int i = 0; i < 4; ++i)
+                before[i] = all[i]->version();
+            all[c.moved]->setLocalPosition(all[c.moved]->localPosition() + Vec3(1, 0, 0));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(all[i]->version() != before[i], c.changes[i])
+                    << "moved " << c.moved << ", read " << i << ", round " << round;
+        }
+    EXPECT_FLOAT_EQ(b->transform().position().x, 8.0f);  // root 2, a 4, b 2 moves
+}
+
+}  // namespace
+}  // namespace vantage

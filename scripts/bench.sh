@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the release preset, runs the benchmarks and the game's own run report,
+# and writes the performance table of README.md (figure, today, aim).
+# Render figures need a display (DISPLAY set); without one they are left out.
+# Timings are CPU time per iteration, so other work on the machine matters less.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-4}" bash scripts/build.sh release
+BIN=build/release
+OUT=build/bench-results
+mkdir -p "$OUT"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+run() {  # name filter
+  "$BIN/bench/$1" --benchmark_filter="$2" --benchmark_format=console \
+    --benchmark_out="$OUT/$1.json" --benchmark_out_format=json
+}
+run bench_engine 'BM_FrameLoop'
+run bench_physics 'BM_Raycast|BM_StepRagdolls'
+run bench_level 'BM_LevelFrame|BM_ShippedLevelFrame|BM_LevelFirstFrame'
+
+# The game's own report: first-frame time and peak memory of each level, headless.
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+: > "$OUT/levels.jsonl"
+for level in $(seq 1 15); do
+  "$BIN/app/vantage" --headless --level "$level" --frames 60 --seed 1 --data-dir "$DATA" \
+    --report json 2>/dev/null | grep '^{' | tail -1 >> "$OUT/levels.jsonl"
+done
+if [ -n "${DISPLAY:-}" ]; then
+  LP_NUM_THREADS=2 "$BIN/bench/bench_render" --benchmark_format=console \
+    --benchmark_out="$OUT/bench_render.json" --benchmark_out_format=json || true
+  LIBGL_ALWAYS_SOFTWARE=1 "$BIN/app/vantage" --level 3 --frames 120 --seed 1 --data-dir "$DATA" \
+    --report json 2>/dev/null | grep '^{' | tail -1 > "$OUT/windowed.json" || true
+fi
+
+python3 - "$OUT" <<'PY'
+import json, os, re, sys
+out = sys.argv[1]
+
+def bench(file):
+    path = os.path.join(out, file)
+    if not os.path.exists(path):
+        return {}
+    runs = json.load(open(path))["benchmarks"]
+    return {r["name"]: r for r in runs if r.get("run_type", "iteration") == "iteration"}
+
+def per(unit, r):
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return r["cpu_time"] * scale[r["time_unit"]] / scale[unit]
+
+engine, physics, level = bench("bench_engine.json"), bench("bench_physics.json"), bench("bench_level.json")
+render = bench("bench_render.json")
+rows = []
+def row(figure, today, aim):
+    rows.append(f"| {figure} | {today} | {aim} |")
+
+if "BM_ShippedLevelFrame/3" in level:
+    row("One 1/60 s frame of level 3, headless", f"{per('us', level['BM_ShippedLevelFrame/3']):.0f} µs", "< 100 µs")
+for n in (10, 100, 300, 1000):
+    r = level.get(f"BM_LevelFrame/{n}")
+    if r:
+        row(f"Frame cost per character, {n} characters", f"{per('us', r) / n:.1f} µs", "< 5 µs")
+if "BM_FrameLoop/10000" in engine:
+    row("Frame loop per trivial component (10,000)", f"{per('ns', engine['BM_FrameLoop/10000']) / 10000:.1f} ns", "< 5 ns")
+if "BM_RaycastEngine" in physics:
+    row("1,000 rays of 150 m over 500 boxes", f"{per('us', physics['BM_RaycastEngine']):.0f} µs", "—")
+if "BM_StepRagdolls/20" in physics:
+    row("One physics step, 20 falling ragdolls", f"{per('us', physics['BM_StepRagdolls/20']):.0f} µs", "—")
+reports = [json.loads(l) for l in open(os.path.join(out, "levels.jsonl")) if l.strip()]
+firsts = [r["first_frame_ms"] for r in reports if "first_frame_ms" in r]
+peaks = [r["peak_rss_mb"] for r in reports if "peak_rss_mb" in r]
+if firsts:
+    row("First frame after start, slowest of the 15 levels", f"{max(firsts):.0f} ms", "< 150 ms")
+if peaks:
+    row("Peak resident memory of a headless level, largest", f"{max(peaks):.0f} MB", "< 40 MB")
+for name, r in render.items():
+    if "fps" in r:
+        row("Render bench frames per second, LP_NUM_THREADS=2", f"{r['fps']:.0f} fps", "60 fps")
+win = os.path.join(out, "windowed.json")
+if os.path.exists(win) and os.path.getsize(win):
+    w = json.load(open(win))
+    if "peak_rss_mb" in w:
+        row("Peak resident memory of windowed level 3", f"{w['peak_rss_mb']:.0f} MB", "< 120 MB")
+
+table = "\n".join(["| figure | today | aim |", "|---|---|---|"] + rows)
+readme = open("README.md").read()
+block = "<!-- bench:begin -->\n" + table + "\n<!-- bench:end -->"
+if "<!-- bench:begin -->" in readme:
+    readme = re.sub(r"<!-- bench:begin -->.*?<!-- bench:end -->", lambda m: block, readme, flags=re.S)
+else:
+    readme = readme.replace("## For maintainers", "## Performance\n\nWritten by `scripts/bench.sh` on the machine that ran it.\n\n" + block + "\n\n## For maintainers")
+open("README.md", "w").write(readme)
+print(table)
+PY
