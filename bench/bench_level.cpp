@@ -100,6 +100,29 @@ std::shared_ptr<Prefab> shipped(const std::string& name) {
     return loaded ? *loaded : nullptr;
 }
 
+// The player as the gunmen see it: a trigger capsule 30 m up that never dies.
+void makeShotPlayer(float z) {
+    GameObject* player = GameObject::create("Player");
+    player->setTag("Player");
+    player->transform().setPosition({0, 30, z});
+    auto* body = player->addComponent<CapsuleCollider>();
+    body->isTrigger = true;
+    body->height = 1.8f;
+    player->addComponent<game::playercontroller>()->hitpoints = 1e9f;
+}
+
+// The level's effect pools with the shipped templates.
+game::Poolmanager* makeShippedPools() {
+    GameObject* pools = GameObject::create("Poolmanager");
+    pools->setActive(false);
+    auto* pm = pools->addComponent<game::Poolmanager>();
+    pm->BulletRifle = shipped("Effects/BulletRifle");
+    pm->Hiteffect = shipped("Effects/HitEffect");
+    pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
+    pools->setActive(true);
+    return pm;
+}
+
 // Takes objects from the pools the shooters use until each is at its cap, then
 // frees them: from here on no pool creates anything.
 void fillPools(game::Poolmanager& pm) {
@@ -126,21 +149,8 @@ struct PopulatedLevel {
         ground->addComponent<NavWalkable>();
         NavMesh::get().build();
 
-        GameObject* player = GameObject::create("Player");
-        player->setTag("Player");
-        player->transform().setPosition({0, 30, -95});
-        auto* body = player->addComponent<CapsuleCollider>();
-        body->isTrigger = true;
-        body->height = 1.8f;
-        player->addComponent<game::playercontroller>()->hitpoints = 1e9f;
-
-        GameObject* pools = GameObject::create("Poolmanager");
-        pools->setActive(false);
-        auto* pm = pools->addComponent<game::Poolmanager>();
-        pm->BulletRifle = shipped("Effects/BulletRifle");
-        pm->Hiteffect = shipped("Effects/HitEffect");
-        pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
-        pools->setActive(true);
+        makeShotPlayer(-95);
+        game::Poolmanager* pm = makeShippedPools();
 
         const int looks[] = {1, 2, 4, 5, 6, 20, 21};
         for (int i = 0; i < 30; ++i) {
@@ -228,20 +238,8 @@ void BM_SteadyShots(benchmark::State& state) {
     GameObject* ground = GameObject::create("Ground");
     ground->transform().setPosition({0, -0.5f, 0});
     ground->addComponent<BoxCollider>()->size = {200, 1, 200};
-    GameObject* player = GameObject::create("Player");
-    player->setTag("Player");
-    player->transform().setPosition({0, 30, -60});
-    auto* body = player->addComponent<CapsuleCollider>();
-    body->isTrigger = true;
-    body->height = 1.8f;
-    player->addComponent<game::playercontroller>()->hitpoints = 1e9f;
-    GameObject* pools = GameObject::create("Poolmanager");
-    pools->setActive(false);
-    auto* pm = pools->addComponent<game::Poolmanager>();
-    pm->BulletRifle = shipped("Effects/BulletRifle");
-    pm->Hiteffect = shipped("Effects/HitEffect");
-    pm->Muzzleflsheffect = shipped("Effects/MuzzleFlash");
-    pools->setActive(true);
+    makeShotPlayer(-60);
+    game::Poolmanager* pm = makeShippedPools();
     fillPools(*pm);
     std::vector<game::Gunfire*> guns;
     for (int i = 0; i < 4; ++i) {

@@ -15,6 +15,7 @@
 #include "game/ai/Shootfunctionality.h"
 #include "game/ai/Vehiclemove.h"
 #include "game/ai/Vehicleshandler.h"
+#include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
 #include "tests/support/LoadText.h"
 
@@ -29,7 +30,7 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
         SCOPED_TRACE(level);
         Engine engine;
         UIcontrol::Levelselected = level;
-        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2")),
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(Levelshandler::sceneOf(level))),
                   "");
         engine.frame(1.0f / 60.0f);
         GameObject* setup = GameObject::find("Levels/Level" + std::to_string(level));
@@ -83,7 +84,7 @@ TEST(PopulationTest, Levels2And3CarryShootersHostagesAlertsAndTraffic) {
         SCOPED_TRACE(level);
         Engine engine;
         UIcontrol::Levelselected = level;
-        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2")),
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(Levelshandler::sceneOf(level))),
                   "");
         engine.frame(1.0f / 60.0f);
         GameObject* setup = GameObject::find("Levels/Level" + std::to_string(level));

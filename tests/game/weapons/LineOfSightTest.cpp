@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/ai/AIproperties.h"
 #include "game/core/Upgradepage.h"
+#include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/playercontroller.h"
@@ -67,7 +68,7 @@ protected:
         Upgradepage::Gunindexvalue = 0;
         genericShooter::isreloading = false;
         genericShooter::nextField = 60;
-        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(level % 2 ? "Ingame1" : "Ingame2")),
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(Levelshandler::sceneOf(level))),
                   "");
         engine.runFrames(30, kFrame);
         player = playercontroller::Obj.get();
