@@ -18,9 +18,12 @@
 #include "engine/platform/AssetDir.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/RemoteSwitches.h"
+#include "engine/platform/ShareService.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/platform/UrlOpener.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/LevelReport.h"
 #include "game/level/Levelshandler.h"
@@ -100,6 +103,7 @@ bool Session::start(std::string& error) {
     engine_->services().provide<PreferenceStore>(
         SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
     startRemoteServices(dir);
+    startSystemServices(dir);
     const uint64_t seed =
         options_.seedGiven ? options_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -145,6 +149,24 @@ void Session::startRemoteServices(const DataDir& dir) {
     if (!settings->switchesUrl.empty())
         engine_->services().provide<RemoteSwitches>(std::make_shared<RemoteSwitches>(
             *client, *engine_->services().find<PreferenceStore>(), settings->switchesUrl));
+}
+
+void Session::startSystemServices(const DataDir& dir) {
+    Services& services = engine_->services();
+    // A headless run opens no browser and touches no desktop: it records and logs.
+    if (options_.headless) {
+        services.provide<UrlOpener>(std::make_shared<RecordingUrlOpener>());
+        services.provide<ShareService>(std::make_shared<RecordingShare>());
+    } else {
+        services.provide<UrlOpener>(std::make_shared<SdlUrlOpener>());
+        services.provide<ShareService>(std::make_shared<ClipboardShare>());
+    }
+    std::shared_ptr<DesktopNotifier> notifier;
+    if (!options_.headless) notifier = std::make_shared<DbusNotifier>(Application::displayName());
+    installNotifications(
+        *engine_,
+        std::make_shared<NotificationSchedule>(
+            dir.usable() ? dir.notificationsFile() : std::filesystem::path(), std::move(notifier)));
 }
 
 void Session::frame(float delta) {

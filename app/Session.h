@@ -36,6 +36,7 @@ public:
 
 private:
     void startRemoteServices(const DataDir& dir);
+    void startSystemServices(const DataDir& dir);
 
     AppOptions options_;
     // Declared before the engine so it outlives it: the folder stays locked until

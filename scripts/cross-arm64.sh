@@ -21,7 +21,7 @@ done
 HOST_PACKAGES=(build-essential cmake ninja-build pkg-config file g++-aarch64-linux-gnu qemu-user
   libglm-dev nlohmann-json3-dev fonts-dejavu-core sqlite3)
 ARM64_PACKAGES=(libbullet-dev librecast-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libepoxy-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libgtest-dev libgmock-dev
+  libepoxy-dev libdbus-1-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev)
 
 SUDO=""

@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang-format python3
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libglm-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
+  libdbus-1-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl1 mesa-utils
   strace clang libclang-rt-14-dev

@@ -32,6 +32,7 @@ public:
     std::filesystem::path prefsFile() const { return path_ / "prefs.sqlite3"; }
     std::filesystem::path logFile() const { return path_ / "vantage.log"; }
     std::filesystem::path lockFile() const { return path_ / "vantage.lock"; }
+    std::filesystem::path notificationsFile() const { return path_ / "notifications.json"; }
 
 private:
     void claim();
