@@ -172,6 +172,22 @@ void BM_NavBake(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBake)->Unit(benchmark::kMillisecond);
 
+// The same city from the bytes a shipped mesh file holds.
+void BM_NavLoad(benchmark::State& state) {
+    Engine engine;
+    Level level;
+    NavMeshSettings settings;
+    NavMesh& nav = NavMesh::get();
+    nav.buildFromGeometry(level.vertices, level.indices, settings, &level.walkable);
+    const std::string data = nav.saveData();
+    const uint64_t key = nav.key();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nav.loadData(data, key, settings));
+    state.counters["bytes"] = double(data.size());
+    state.counters["polygons"] = nav.polygonCount();
+}
+BENCHMARK(BM_NavLoad)->Unit(benchmark::kMillisecond);
+
 void BM_NavPath(benchmark::State& state) {
     Engine engine;
     Level level;

@@ -38,6 +38,13 @@ HAND_AUTHORED = [
 ]
 
 
+# Baked from the levels by tools/navbake.cpp rather than written by a generator
+# here; `vantage_navbake --check` (a test of its own) proves them current.
+BAKED = [
+    "nav/",
+]
+
+
 def files_under(root):
     out = set()
     for folder, _, names in os.walk(root):
@@ -68,7 +75,7 @@ def main():
             elif hand_authored(rel):
                 problems.append("listed as hand-authored but generated: " + rel)
         for rel in sorted(committed - generated):
-            if not hand_authored(rel):
+            if not hand_authored(rel) and not any(rel.startswith(b) for b in BAKED):
                 problems.append("no generator writes it (stale output?): assets/" + rel)
     for p in problems:
         print(p)

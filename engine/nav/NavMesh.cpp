@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -45,6 +50,91 @@ struct Bake {
 bool failed(const char* step) {
     Log::error("navigation mesh: ", step, " failed");
     return false;
+}
+
+// Any change to how meshes are baked goes here: every shipped mesh then reads
+// as stale and is baked again.
+constexpr int kBakeVersion = 1;
+
+int bitsFor(int n) {
+    int bits = 0;
+    while ((1 << bits) < n)
+        ++bits;
+    return bits;
+}
+
+// One tile of the mesh; `data` stays null for a tile with nothing walkable.
+std::string bakeTile(rcContext& ctx, const rcConfig& cfg, const float* verts, int nv,
+                     const int* tris, const unsigned char* areas, int nt, const NavMeshSettings& s,
+                     int tx, int tz, unsigned char*& data, int& size, int& polygons,
+                     int& maxPolys) {
+    Bake b;
+    b.solid = rcAllocHeightfield();
+    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch))
+        return "heightfield";
+    if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas, nt, *b.solid, cfg.walkableClimb))
+        return "rasterising";
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
+
+    b.compact = rcAllocCompactHeightfield();
+    if (!b.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                 *b.solid, *b.compact))
+        return "compact heightfield";
+    rcFreeHeightField(b.solid);
+    b.solid = nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.compact)) return "erosion";
+    if (!rcBuildDistanceField(&ctx, *b.compact)) return "distance field";
+    if (!rcBuildRegions(&ctx, *b.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return "regions";
+    b.contours = rcAllocContourSet();
+    if (!b.contours ||
+        !rcBuildContours(&ctx, *b.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours))
+        return "contours";
+    if (b.contours->nconts == 0) return {};
+    b.poly = rcAllocPolyMesh();
+    if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, cfg.maxVertsPerPoly, *b.poly))
+        return "polygon mesh";
+    b.detail = rcAllocPolyMeshDetail();
+    if (!b.detail || !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, cfg.detailSampleDist,
+                                            cfg.detailSampleMaxError, *b.detail))
+        return "detail mesh";
+    if (b.poly->npolys == 0) return {};
+    if (b.poly->nverts >= 0xffff) return "too many vertices in a tile; use smaller tiles";
+    for (int i = 0; i < b.poly->npolys; ++i)
+        b.poly->flags[i] = b.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = b.poly->verts;
+    params.vertCount = b.poly->nverts;
+    params.polys = b.poly->polys;
+    params.polyAreas = b.poly->areas;
+    params.polyFlags = b.poly->flags;
+    params.polyCount = b.poly->npolys;
+    params.nvp = b.poly->nvp;
+    params.detailMeshes = b.detail->meshes;
+    params.detailVerts = b.detail->verts;
+    params.detailVertsCount = b.detail->nverts;
+    params.detailTris = b.detail->tris;
+    params.detailTriCount = b.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, b.poly->bmin);
+    rcVcopy(params.bmax, b.poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return "Detour data";
+    polygons += b.poly->npolys;
+    maxPolys = std::max(maxPolys, b.poly->npolys);
+    return {};
 }
 
 }  // namespace
@@ -89,6 +179,9 @@ void NavMesh::clear() {
     query_.reset();
     mesh_.reset();
     polygons_ = 0;
+    tiles_ = 0;
+    key_ = 0;
+    fromFile_ = false;
     ++version_;
 }
 
@@ -100,10 +193,8 @@ bool NavMesh::build() {
     return build(settings_);
 }
 
-bool NavMesh::build(const NavMeshSettings& settings) {
-    std::vector<Vec3> vertices;
-    std::vector<int> indices;
-    std::vector<bool> walkable;
+NavGeometry NavMesh::sceneGeometry() {
+    NavGeometry g;
     bool anyMarker = false;
     std::vector<Collider*> colliders;
     for (Component* c : Engine::current().world().components()) {
@@ -117,22 +208,137 @@ bool NavMesh::build(const NavMeshSettings& settings) {
         anyMarker = anyMarker || col->gameObject().getComponentInParent<NavWalkable>() != nullptr;
     }
     for (Collider* col : colliders) {
-        const size_t before = indices.size();
-        col->appendTriangles(vertices, indices);
+        const size_t before = g.indices.size();
+        col->appendTriangles(g.vertices, g.indices);
         const bool walk =
             !anyMarker || col->gameObject().getComponentInParent<NavWalkable>() != nullptr;
-        walkable.insert(walkable.end(), (indices.size() - before) / 3, walk);
+        g.walkable.insert(g.walkable.end(), (g.indices.size() - before) / 3, walk);
     }
     if (!anyMarker && !colliders.empty())
         Log::info("navigation mesh: no walkable markers; baking all static geometry by slope");
-    return buildFromGeometry(vertices, indices, settings, &walkable);
+    return g;
+}
+
+uint64_t NavMesh::keyOf(const NavGeometry& g, const NavMeshSettings& s) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto mixInt = [&mix](int64_t v) { mix(&v, sizeof(v)); };
+    mixInt(kBakeVersion);
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb,
+                    s.agentMaxSlope, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength,
+                    s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
+        mixInt(std::llround(double(f) * 1e6));
+    mixInt(s.tileSize);
+    mixInt(int64_t(g.vertices.size()));
+    // Millimetres: the same level placed by another compiler or maths library
+    // still names the same mesh.
+    for (const Vec3& v : g.vertices)
+        for (int i = 0; i < 3; ++i)
+            mixInt(std::isfinite(v[i]) && std::abs(v[i]) < 1e9f ? std::llround(double(v[i]) * 1e3)
+                                                                : INT64_MIN);
+    mixInt(int64_t(g.indices.size()));
+    for (int i : g.indices)
+        mixInt(i);
+    for (bool w : g.walkable)
+        mixInt(w);
+    return h;
+}
+
+std::string NavMesh::bakedPath(uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "nav/%016llx.nav", static_cast<unsigned long long>(key));
+    return name;
+}
+
+bool NavMesh::build(const NavMeshSettings& settings) {
+    const NavGeometry g = sceneGeometry();
+    const uint64_t key = keyOf(g, settings);
+    const std::string rel = bakedPath(key);
+    const std::string path = Assets::path(rel);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (loadFile(path, key, settings)) return true;
+    } else if (!g.indices.empty()) {
+        Log::info("navigation mesh: no baked ", rel, " for this level's geometry; baking");
+    }
+    return bakeGeometry(g, settings, key);
+}
+
+bool NavMesh::bake(const NavMeshSettings& settings) {
+    const NavGeometry g = sceneGeometry();
+    return bakeGeometry(g, settings, keyOf(g, settings));
+}
+
+bool NavMesh::loadFile(const std::string& path, uint64_t key, const NavMeshSettings& settings) {
+    auto bytes = readRegularFile(path, NavMeshFile::kMaxBytes);
+    std::string why;
+    if (!bytes)
+        why = bytes.error().reason;
+    else
+        why = loadData(*bytes, key, settings);
+    if (!why.empty()) {
+        Log::error("navigation mesh: ", path, " cannot be used (", why, "); baking instead");
+        return false;
+    }
+    Log::info("navigation mesh: loaded ", path, " (", polygons_, " polygons, ", tiles_, " tiles)");
+    return true;
+}
+
+std::string NavMesh::loadData(std::string_view bytes, uint64_t key,
+                              const NavMeshSettings& settings) {
+    NavMeshFile file;
+    if (std::string why = file.read(bytes); !why.empty()) return why;
+    if (file.key != key) return "baked from other geometry";
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&file.params))) return "Detour refused the mesh";
+    int polygons = 0;
+    for (const auto& tile : file.tiles) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+        if (!data) return "out of memory";
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(mesh->addTile(data, int(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return "Detour refused a tile";
+        }
+        polygons += reinterpret_cast<const dtMeshHeader*>(data)->polyCount;
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), 4096))) return "Detour query refused";
+    clear();
+    attempted_ = true;
+    settings_ = settings;
+    mesh_ = std::move(mesh);
+    query_ = std::move(query);
+    polygons_ = polygons;
+    tiles_ = int(file.tiles.size());
+    key_ = key;
+    fromFile_ = true;
+    ++version_;
+    return {};
+}
+
+std::string NavMesh::saveData() const {
+    if (!mesh_) return {};
+    return NavMeshFile::of(*mesh_, key_).write();
 }
 
 bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                                 const NavMeshSettings& s, const std::vector<bool>* walkable) {
+    NavGeometry g{vertices, indices, walkable ? *walkable : std::vector<bool>()};
+    return bakeGeometry(g, s, keyOf(g, s));
+}
+
+bool NavMesh::bakeGeometry(const NavGeometry& g, const NavMeshSettings& s, uint64_t key) {
     clear();
     attempted_ = true;
     settings_ = s;
+    const std::vector<Vec3>& vertices = g.vertices;
+    const std::vector<int>& indices = g.indices;
+    const std::vector<bool>* walkable = g.walkable.empty() ? nullptr : &g.walkable;
     const int nv = int(vertices.size());
     const int nt = int(indices.size() / 3);
     if (nt == 0 || indices.size() % 3 != 0) {
@@ -164,97 +370,96 @@ bool NavMesh::buildFromGeometry(const std::vector<Vec3>& vertices, const std::ve
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Each tile rasterises a border of cells beyond its edge so regions and
+    // erosion agree where neighbouring tiles meet.
+    cfg.borderSize = cfg.walkableRadius + 3;
+    float bmin[3], bmax[3];
+    rcCalcBounds(verts, nv, bmin, bmax);
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(bmin, bmax, cfg.cs, &gridW, &gridH);
+    const int tileCells = s.tileSize > 0 ? s.tileSize : std::max(gridW, gridH);
+    cfg.tileSize = tileCells;
+    cfg.width = cfg.height = tileCells + 2 * cfg.borderSize;
+    const int tilesX = (gridW + tileCells - 1) / tileCells;
+    const int tilesZ = (gridH + tileCells - 1) / tileCells;
+    const int tileBits = bitsFor(tilesX * tilesZ);
+    if (tileBits > 14) {
+        Log::error("navigation mesh: ", tilesX, " x ", tilesZ, " tiles; use larger tiles");
+        return false;
+    }
+    const float tileWidth = float(tileCells) * cfg.cs;
 
     rcContext ctx(false);
-    Bake b;
-    b.solid = rcAllocHeightfield();
-    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                         cfg.cs, cfg.ch))
-        return failed("heightfield");
     std::vector<unsigned char> areas(nt, RC_NULL_AREA);
     // Slope decides walkability among the walkable candidates.
-    std::vector<int> candidates;
     for (int t = 0; t < nt; ++t)
-        if (!walkable || (size_t(t) < walkable->size() && (*walkable)[t])) candidates.push_back(t);
-    for (int t : candidates) {
-        unsigned char a = RC_NULL_AREA;
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris + 3 * t, 1, &a);
-        areas[t] = a;
-    }
-    if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *b.solid, cfg.walkableClimb))
-        return failed("rasterising");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
+        if (!walkable || (size_t(t) < walkable->size() && (*walkable)[t]))
+            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris + 3 * t, 1,
+                                    &areas[size_t(t)]);
 
-    b.compact = rcAllocCompactHeightfield();
-    if (!b.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
-                                                 *b.solid, *b.compact))
-        return failed("compact heightfield");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.compact)) return failed("erosion");
-    if (!rcBuildDistanceField(&ctx, *b.compact)) return failed("distance field");
-    if (!rcBuildRegions(&ctx, *b.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return failed("regions");
-    b.contours = rcAllocContourSet();
-    if (!b.contours ||
-        !rcBuildContours(&ctx, *b.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours))
-        return failed("contours");
-    b.poly = rcAllocPolyMesh();
-    if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, cfg.maxVertsPerPoly, *b.poly))
-        return failed("polygon mesh");
-    b.detail = rcAllocPolyMeshDetail();
-    if (!b.detail || !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, cfg.detailSampleDist,
-                                            cfg.detailSampleMaxError, *b.detail))
-        return failed("detail mesh");
-    if (b.poly->npolys == 0) {
+    struct Tile {
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
+    std::vector<Tile> built;
+    auto freeBuilt = [&built] {
+        for (Tile& t : built)
+            dtFree(t.data);
+        built.clear();
+    };
+    int maxPolys = 0, polygons = 0;
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            rcConfig tc = cfg;
+            tc.bmin[0] = bmin[0] + float(tx) * tileWidth - float(cfg.borderSize) * cfg.cs;
+            tc.bmin[1] = bmin[1];
+            tc.bmin[2] = bmin[2] + float(tz) * tileWidth - float(cfg.borderSize) * cfg.cs;
+            tc.bmax[0] = bmin[0] + float(tx + 1) * tileWidth + float(cfg.borderSize) * cfg.cs;
+            tc.bmax[1] = bmax[1];
+            tc.bmax[2] = bmin[2] + float(tz + 1) * tileWidth + float(cfg.borderSize) * cfg.cs;
+            Tile tile;
+            const std::string error = bakeTile(ctx, tc, verts, nv, tris, areas.data(), nt, s, tx,
+                                               tz, tile.data, tile.size, polygons, maxPolys);
+            if (!error.empty()) {
+                freeBuilt();
+                return failed(error.c_str());
+            }
+            if (tile.data) built.push_back(tile);
+        }
+    if (built.empty()) {
         Log::error("navigation mesh: nothing walkable");
         return false;
     }
-    if (b.poly->nverts >= 0xffff) {
-        Log::error("navigation mesh: too many vertices (", b.poly->nverts,
-                   "); use a larger cell size");
+    if (tileBits + bitsFor(maxPolys) > 22) {
+        freeBuilt();
+        Log::error("navigation mesh: too many polygons in a tile (", maxPolys,
+                   "); use smaller tiles");
         return false;
     }
-    for (int i = 0; i < b.poly->npolys; ++i)
-        b.poly->flags[i] = b.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-    dtNavMeshCreateParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.verts = b.poly->verts;
-    params.vertCount = b.poly->nverts;
-    params.polys = b.poly->polys;
-    params.polyAreas = b.poly->areas;
-    params.polyFlags = b.poly->flags;
-    params.polyCount = b.poly->npolys;
-    params.nvp = b.poly->nvp;
-    params.detailMeshes = b.detail->meshes;
-    params.detailVerts = b.detail->verts;
-    params.detailVertsCount = b.detail->nverts;
-    params.detailTris = b.detail->tris;
-    params.detailTriCount = b.detail->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, b.poly->bmin);
-    rcVcopy(params.bmax, b.poly->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return failed("Detour data");
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, bmin);
+    params.tileWidth = params.tileHeight = tileWidth;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << bitsFor(maxPolys);
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        freeBuilt();
         return failed("Detour mesh");
     }
+    for (size_t i = 0; i < built.size(); ++i)
+        if (dtStatusFailed(
+                mesh->addTile(built[i].data, built[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            for (size_t j = i; j < built.size(); ++j)
+                dtFree(built[j].data);
+            return failed("Detour tile");
+        }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), 4096))) return failed("Detour query");
     mesh_ = std::move(mesh);
     query_ = std::move(query);
-    polygons_ = b.poly->npolys;
+    polygons_ = polygons;
+    tiles_ = int(built.size());
+    key_ = key;
     ++version_;
     return true;
 }

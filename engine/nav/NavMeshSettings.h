@@ -16,6 +16,7 @@ struct NavMeshSettings {
     float edgeMaxError = 1.3f;
     float detailSampleDistance = 6.0f;  // cells
     float detailSampleMaxError = 1.0f;
+    int tileSize = 128;  // cells per tile side; 0 bakes one tile
 };
 
 }  // namespace vantage
