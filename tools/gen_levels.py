@@ -890,36 +890,12 @@ SCOPES = ["scope", "scope2", "scope3", "scope4"]
 RIFLE_DAMAGE = [60, 75, 90, 110, 35, 45]
 
 
-def rifle_placeholder(name, i):
-    sniper = name.startswith("Sniper")
-    length = 1.1 if sniper else 0.8
-    body = "#2E3135" if i % 2 == 0 else "#4A4032"
-    kids = [
-        part("Stock", "box", [0, -0.02, -length * 0.35], [0.07, 0.12, length * 0.35], body,
-             layer=LAYER_WEAPON),
-        part("Receiver", "box", [0, 0, 0], [0.08, 0.1, length * 0.4], "#25272A",
-             layer=LAYER_WEAPON),
-        part("Barrel", "cylinder", [0, 0.01, length * 0.45], [0.03, length * 0.3, 0.03],
-             "#1B1C1E", rot=[90, 0, 0], layer=LAYER_WEAPON),
-        part("Grip", "box", [0, -0.1, -0.05], [0.05, 0.14, 0.06], body, rot=[15, 0, 0],
-             layer=LAYER_WEAPON),
-    ]
-    if sniper:
-        kids.append(part("Scope", "cylinder", [0, 0.1, 0.05], [0.05, 0.18, 0.05], "#101113",
-                         rot=[90, 0, 0], layer=LAYER_WEAPON))
-    else:
-        kids.append(part("Magazine", "box", [0, -0.12, 0.12], [0.05, 0.16, 0.08], "#1B1C1E",
-                         layer=LAYER_WEAPON))
-    kids.append(obj("Firepoint", pos=[0, 0.01, length * 0.8], layer=LAYER_WEAPON))
-    return obj(name, layer=LAYER_WEAPON, active=False, pos=[0.24, -0.26, 0.62], scale=[0.8, 0.8, 0.8],
-               children=kids)
-
-
-def sniper_rifle(name):
-    """A sniper rifle of tools/gen_rifles.py, wired to the player's cameras."""
+def rifle(name):
+    """A rifle of tools/gen_rifles.py, wired to the player's cameras."""
     cam = "./CameraRig/MainCamera"
+    controller = "genericShooter" if name.startswith("Sniper") else "GenericShooter_Assault"
     return inst("rifles/" + name, active=False, overrides=[
-        {"path": ".", "component": "genericShooter", "fields": {
+        {"path": ".", "component": controller, "fields": {
             "Cam": {"object": cam, "component": "Camera"},
             "weaponcamera": {"object": cam + "/WeaponCamera", "component": "Camera"},
             "player": ".", "weaponRoot": cam + "/WeaponRoot"}},
@@ -946,8 +922,7 @@ def final_bullet():
 def player_prefab():
     weapon_root = obj("WeaponRoot", layer=LAYER_WEAPON,
                       comps=[comp("Animator", controller=WEAPON_RIG)],
-                      children=[sniper_rifle(n) if n.startswith("Sniper") else
-                                rifle_placeholder(n, i) for i, n in enumerate(RIFLES)])
+                      children=[rifle(n) for n in RIFLES])
     main_camera = obj("MainCamera", tag="MainCamera", layer=LAYER_PLAYER, pos=[0, 0, 0], comps=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=900,
              cullingMask=mask_except(LAYER_WEAPON, LAYER_MAPICON, LAYER_UI), depth=0,
@@ -989,8 +964,7 @@ def player_prefab():
             ]),
         ]),
         obj("Weapons", pos=[0.2, 1.45, 0.3], children=[
-            inst("rifles/%sModel" % n, name=n + "Model", active=False) if n.startswith("Sniper")
-            else obj(n + "Model", active=False) for n in RIFLES]),
+            inst("rifles/%sModel" % n, name=n + "Model", active=False) for n in RIFLES]),
     ])
     return obj("Player", tag="Player", layer=LAYER_PLAYER, comps=[
         comp("CharacterController", center=[0, 0.9, 0], radius=0.4, height=1.8),

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the sniper rifles and their effects as data: rifle prefabs (model, hands,
-firing point, muzzle flash, ejection point, clip player), the rifle models shown by the
-final-kill rig, the casing, bullet-hole decal, impact sparks and blood prefabs, and the
-rifle's fire, reload and ready clips. The game never runs this; its output is committed.
+"""Writes the rifles and their effects as data: sniper rifle prefabs (model, hands,
+firing point, muzzle flash, ejection point, clip player), assault rifle prefabs (model
+with an open sight, firing point with the spread firer, "AnimCount" animator), the rifle
+models shown by the final-kill rig, the casing, bullet-hole decals, impact sparks and
+blood prefabs, and the rifles' clips. The game never runs this; its output is committed.
 
 Run from the repository root: python3 tools/gen_rifles.py
 """
@@ -120,6 +121,124 @@ def rifle(i):
     ])
 
 
+# ---------------------------------------------------------------- assault rifles
+
+# In the weapon page's order, after the snipers.
+# name, title, aim FOV, second-input delay, magazine, reserve, spread, body, accent,
+# length, fire sound
+ASSAULTS = [
+    ("Assault1", "Viper", 45, 0.12, 30, 210, 0.035, "#2B2D30", "#5C5F45", 0.86,
+     "assault_shot"),
+    ("Assault2", "Tempest", 40, 0.1, 25, 200, 0.025, "#3B3328", "#1F2123", 0.92,
+     "assault_shot_heavy"),
+]
+ASSAULT_HIP = [0.2, -0.22, 0.5]
+# The sight's centre sits on the camera's axis when aiming.
+SIGHT_Y = 0.085
+ASSAULT_AIM = [0.0, -SIGHT_Y, 0.3]
+ASSAULT_RETRACT = [0.2, -0.5, 0.3]
+MAT_REDDOT = "reddot"
+# Hidden while aiming: everything but the sight, which is what you aim with.
+ASSAULT_BODY = ["Stock", "Receiver", "Handguard", "Barrel", "FlashHider", "Grip",
+                "Magazine", "Rail", "ChargingHandle"]
+ASSAULT_CONTROLLER = "AssaultRifle"
+
+
+def assault_model(i, layer=LAYER_WEAPON):
+    """An automatic rifle as primitives, barrel along +z, receiver at the origin."""
+    name, _, _, _, _, _, _, body, accent, length, _ = ASSAULTS[i]
+    L = length
+    sy = SIGHT_Y
+    frame = "#141517"
+    return obj(name + "Model", layer=layer, children=[
+        part("Stock", "box", [0, -0.02, -L * 0.36], [0.055, 0.1, L * 0.28], accent, layer=layer),
+        part("Receiver", "box", [0, 0, 0], [0.065, 0.09, L * 0.38], body, layer=layer),
+        part("Handguard", "box", [0, 0.0, L * 0.3], [0.07, 0.075, L * 0.24], accent,
+             layer=layer),
+        part("Barrel", "cylinder", [0, 0.01, L * 0.5], [0.024, L * 0.14, 0.024], "#17181A",
+             rot=[90, 0, 0], layer=layer),
+        part("FlashHider", "cylinder", [0, 0.01, L * 0.66], [0.036, 0.035, 0.036], "#0F1011",
+             rot=[90, 0, 0], layer=layer),
+        part("Grip", "box", [0, -0.085, -0.07], [0.045, 0.12, 0.055], accent, rot=[18, 0, 0],
+             layer=layer),
+        part("Magazine", "box", [0, -0.11, 0.08], [0.045, 0.16, 0.075], "#1B1C1E",
+             rot=[-14, 0, 0], layer=layer),
+        part("Rail", "box", [0, 0.05, 0.02], [0.03, 0.012, L * 0.4], frame, layer=layer),
+        part("ChargingHandle", "box", [0.04, 0.03, -0.08], [0.02, 0.015, 0.03], "#9A9EA3",
+             layer=layer),
+        # The open sight: a square frame round a glowing dot.
+        obj("Sight", pos=[0, sy, -0.02], layer=layer, children=[
+            part("Top", "box", [0, 0.027, 0], [0.058, 0.006, 0.02], frame, layer=layer),
+            part("Bottom", "box", [0, -0.027, 0], [0.058, 0.006, 0.02], frame, layer=layer),
+            part("Left", "box", [-0.027, 0, 0], [0.006, 0.058, 0.02], frame, layer=layer),
+            part("Right", "box", [0.027, 0, 0], [0.006, 0.058, 0.02], frame, layer=layer),
+            part("Mount", "box", [0, -0.02, 0], [0.03, 0.02, 0.03], frame, layer=layer),
+            part("Dot", "sphere", [0, 0, 0.01], [0.005, 0.005, 0.005], "#FF2A2A",
+                 material=MAT_REDDOT, layer=layer),
+        ]),
+    ])
+
+
+def assault_rifle(i):
+    name, title, fov, delay, mag, reserve, spread, _, _, length, sound = ASSAULTS[i]
+    muzzle_z = length * 0.7
+    skin = "#C68B65"
+    sleeve = "#2E3B2E"
+    hands = obj("Hands", layer=LAYER_WEAPON, children=[
+        part("RightHand", "box", [0.0, -0.09, -0.1], [0.07, 0.08, 0.1], skin),
+        part("RightSleeve", "box", [0.03, -0.13, -0.27], [0.1, 0.1, 0.26], sleeve),
+        part("LeftHand", "box", [0.0, -0.06, length * 0.3], [0.08, 0.06, 0.1], skin),
+        part("LeftSleeve", "box", [-0.08, -0.12, length * 0.14], [0.1, 0.1, 0.3], sleeve,
+             rot=[0, 20, 0]),
+    ])
+    flash = {"prefab": "effects/MuzzleflashAssault", "name": "Muzzle",
+             "transform": {"position": r3([0, 0.01, muzzle_z])}}
+    return obj(name, layer=LAYER_WEAPON, pos=ASSAULT_HIP, comps=[
+        comp("Animator", controller=ASSAULT_CONTROLLER),
+        comp("AudioSource", playOnAwake=False, volume=0.9),
+        comp("weaponSway", maxrotate=12, speed=2, smooth=0.3),
+        comp("GenericShooter_Assault",
+             normalposition=ASSAULT_HIP, aimposition=ASSAULT_AIM, retractPos=ASSAULT_RETRACT,
+             speed=1.6, aimFOV=fov, normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
+             twohanded=True, rayfirer="./Firepoint", projectilecount=1,
+             currentammo=mag, ammo=reserve, ammoToReload=mag, DelayForShoot=delay,
+             myAudioSource={"object": ".", "component": "AudioSource"},
+             fireAudioSource={"object": "./Firepoint", "component": "AudioSource"},
+             readySound="empty_click", reloadSound="assault_reload", fireSound=sound,
+             emptySound="empty_click", muzzle="./Muzzle", shell="effects/Casing",
+             shellPos="./ShellPos", shellejectdelay=0.05, clipShell="./Model/Magazine",
+             GunMesh=["./Model/" + p for p in ASSAULT_BODY] + ["./Hands"]),
+    ], children=[
+        {"prefab": "rifles/" + name + "Model", "name": "Model"},
+        hands,
+        obj("Firepoint", pos=[0, 0.01, muzzle_z], layer=LAYER_WEAPON, comps=[
+            comp("AudioSource", playOnAwake=False, volume=0.8),
+            comp("raycastfire", impactnormal="effects/Decal",
+                 impactnormalparticle="effects/ImpactSparks", BloodPart2="effects/Blood"),
+            comp("RayCastFire_Assault", projectilecount=1, inaccuracy=spread,
+                 impactnormal="effects/AssaultHole", Maxdecals=48),
+        ]),
+        flash,
+        obj("ShellPos", pos=[0.05, 0.03, 0.0], rot=[0, 90, 0], layer=LAYER_WEAPON),
+    ])
+
+
+def assault_controller():
+    """"AnimCount": 0 ready, 1 firing, 2 magazine out, 3 magazine in."""
+    states = [("Idle", None), ("Fire", "assault_fire"), ("Reload", "assault_reload"),
+              ("Insert", "assault_insert")]
+    out = {"parameters": [{"name": "AnimCount", "type": "int"}], "defaultState": "Idle",
+           "states": [], "transitions": []}
+    for n, (state, clip_name) in enumerate(states):
+        s = {"name": state, "loop": False}
+        if clip_name:
+            s["clip"] = clip_name
+        out["states"].append(s)
+        out["transitions"].append({"from": "any", "to": state, "conditions": [
+            {"parameter": "AnimCount", "mode": "equals", "threshold": n}]})
+    return out
+
+
 # ---------------------------------------------------------------- effects
 
 def effects():
@@ -136,6 +255,22 @@ def effects():
                 part("Star2", "box", [0, 0, size * 0.5], [size * 1.6, 0.02, 0.02], "#FFF1C2",
                      material=MAT_FLASH, rot=[0, 0, -45]),
             ])
+    out["effects/MuzzleflashAssault"] = obj(
+        "MuzzleflashAssault", layer=LAYER_WEAPON, active=False,
+        comps=[comp("Disableit", Timedelay=0.05)], children=[
+            part("Flash", "sphere", [0, 0, 0.08], [0.13, 0.13, 0.22], "#FFD88A",
+                 material=MAT_FLASH),
+            part("Star", "box", [0, 0, 0.06], [0.22, 0.016, 0.016], "#FFF1C2",
+                 material=MAT_FLASH, rot=[0, 0, 30]),
+            part("Star2", "box", [0, 0, 0.06], [0.22, 0.016, 0.016], "#FFF1C2",
+                 material=MAT_FLASH, rot=[0, 0, -30]),
+        ])
+    # The spread firer's holes stay (its ring reuses the oldest); big enough to
+    # read the spread at street distance.
+    out["effects/AssaultHole"] = obj("AssaultHole", children=[
+        part("Hole", "cylinder", [0, 0.006, 0], [0.12, 0.004, 0.12], "#101010", layer=0),
+        part("Ring", "cylinder", [0, 0.004, 0], [0.24, 0.003, 0.24], "#5A534C", layer=0),
+    ])
     out["effects/Casing"] = obj("Casing", layer=LAYER_WEAPON, comps=[
         comp("Rigidbody", mass=0.6, drag=0.1, angularDrag=2.0),
         comp("CapsuleCollider", radius=0.01, height=0.06, direction=2),
@@ -207,6 +342,29 @@ def clips():
                                               (1.4, [0, -0.3, 0.06]), (1.7, [0, -0.12, 0.08]),
                                               (2.2, [0, -0.06, 0.3])]),
         ]),
+        # An automatic's kick is short: it must settle inside one 0.1 s shot.
+        "anim/clips/assault_fire.json": clip(0.1, [
+            track("Model", position=[(0, rest), (0.03, [0, 0.006, -0.03]), (0.1, rest)],
+                  rotation=[(0, rest), (0.03, [-2.5, 0.6, 0]), (0.1, rest)]),
+            track("Model/ChargingHandle", position=[(0, [0.04, 0.03, -0.08]),
+                                                    (0.03, [0.04, 0.03, -0.12]),
+                                                    (0.08, [0.04, 0.03, -0.08])]),
+        ]),
+        # Magazine out (0.75 s), then in with the charging handle (1 s).
+        "anim/clips/assault_reload.json": clip(0.75, [
+            track("Model", position=[(0, rest), (0.25, [0, -0.04, 0])],
+                  rotation=[(0, rest), (0.25, [0, 0, 28])]),
+            track("Model/Magazine", position=[(0, [0, -0.11, 0.08]), (0.2, [0, -0.11, 0.08]),
+                                              (0.5, [0, -0.4, 0.1])]),
+        ]),
+        "anim/clips/assault_insert.json": clip(1.0, [
+            track("Model", position=[(0, [0, -0.04, 0]), (0.6, [0, -0.04, 0]), (1.0, rest)],
+                  rotation=[(0, [0, 0, 28]), (0.6, [0, 0, 28]), (1.0, rest)]),
+            track("Model/Magazine", position=[(0, [0, -0.4, 0.1]), (0.35, [0, -0.11, 0.08])]),
+            track("Model/ChargingHandle", position=[(0.55, [0.04, 0.03, -0.08]),
+                                                    (0.7, [0.04, 0.03, -0.15]),
+                                                    (0.8, [0.04, 0.03, -0.08])]),
+        ]),
         "anim/clips/sniper_ready.json": clip(0.6, [
             track("Model", position=[(0, [0, -0.25, 0]), (0.6, rest)],
                   rotation=[(0, [20, 0, 0]), (0.6, rest)]),
@@ -220,6 +378,13 @@ def main():
         name = RIFLES[i][0]
         written.append(write_json("prefabs/rifles/%s.json" % name, rifle(i)))
         written.append(write_json("prefabs/rifles/%sModel.json" % name, rifle_model(i)))
+    for i in range(len(ASSAULTS)):
+        name = ASSAULTS[i][0]
+        written.append(write_json("prefabs/rifles/%s.json" % name, assault_rifle(i)))
+        written.append(write_json("prefabs/rifles/%sModel.json" % name, assault_model(i)))
+    written.append(write_json("anim/%s.json" % ASSAULT_CONTROLLER, assault_controller()))
+    written.append(write_json("render/materials/%s.json" % MAT_REDDOT,
+                              {"color": "#FF2A2A", "lit": False, "emissive": [1.0, 0.1, 0.1, 1]}))
     for rel, data in sorted(effects().items()):
         written.append(write_json("prefabs/%s.json" % rel, data))
     for rel, data in sorted(clips().items()):

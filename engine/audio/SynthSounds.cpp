@@ -298,6 +298,27 @@ Buffer rifleShot() {
 Buffer assaultShot() {
     return shot(0.6f, 0.005f, 2500, 0.035f, 140, 0.06f, 0.2f, 0.14f, 23);
 }
+Buffer assaultShotHeavy() {
+    return shot(0.7f, 0.006f, 2000, 0.045f, 120, 0.08f, 0.26f, 0.18f, 27);
+}
+
+// An automatic's magazine change over 1.75 s: release and drop, the new
+// magazine seated at 0.85 s, the charging handle at 1.35 s.
+Buffer assaultReload() {
+    Buffer b(frames(1.75f), 0.0f);
+    addTick(b, 0.06f, 0.6f, 0.003f, 51);
+    addMetal(b, 0.06f, 0.4f, 2600, 0.012f);
+    addBandNoise(b, 0.2f, 0.25f, 0.9f, 1800, 1.4f, 52,
+                 [](float t) { return Sine::at(0.5f * t / 0.25f); });
+    addTick(b, 0.85f, 0.9f, 0.003f, 53);
+    addMetal(b, 0.85f, 0.7f, 1700, 0.025f);
+    addTick(b, 1.35f, 0.7f, 0.002f, 54);
+    addMetal(b, 1.35f, 0.5f, 2300, 0.015f);
+    addTick(b, 1.47f, 0.9f, 0.003f, 55);
+    addMetal(b, 1.47f, 0.8f, 1500, 0.03f);
+    finish(b, 0.85f);
+    return b;
+}
 
 Buffer reload() {
     Buffer b(frames(1.0f), 0.0f);
@@ -536,6 +557,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
     static const std::vector<std::pair<std::string, Maker>> list{
         {"rifle_shot", rifleShot},
         {"assault_shot", assaultShot},
+        {"assault_shot_heavy", assaultShotHeavy},
+        {"assault_reload", assaultReload},
         {"reload", reload},
         {"empty_click", emptyClick},
         {"shell_drop", shellDrop},

@@ -14,6 +14,7 @@
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
+#include "game/weapons/GenericShooter_Assault.h"
 #include "game/weapons/Hitbox.h"
 #include "game/weapons/Poolmanager.h"
 #include "game/weapons/genericShooter.h"
@@ -78,8 +79,11 @@ void Finalbullet::onEnable() {
 // The rig waits at the player; turn the bullet onto the last shot's ray so it
 // flies where the rifle hit.
 void Finalbullet::aimAlongLineOfFire() {
-    genericShooter* rifle = genericShooter::myScript.get();
-    GameObject* firer = rifle ? rifle->rayfirer.get() : nullptr;
+    GameObject* firer = nullptr;
+    if (genericShooter* rifle = genericShooter::myScript.get())
+        firer = rifle->rayfirer.get();
+    else if (GenericShooter_Assault* assault = GenericShooter_Assault::myScript.get())
+        firer = assault->rayfirer.get();
     raycastfire* ray = firer ? firer->getComponent<raycastfire>() : nullptr;
     if (!ray || !ray->hit) return;
     const Vec3 from = firer->transform().position();

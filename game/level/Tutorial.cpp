@@ -27,6 +27,76 @@ VANTAGE_REGISTER(Tutorial, [](auto& t) {
     t.op("Enabelallbuttons", &Tutorial::Enabelallbuttons);
 })
 
+namespace {
+
+using Action = Tutorial::Action;
+
+struct Step {
+    int count;
+    Action action;
+    void (*run)(Tutorial&);
+};
+
+void firedOnce(Tutorial& t) {
+    t.count = 3;
+    t.Enabletexts(3);
+    Tutorial::Lock(t.Shootbtn, true);
+}
+
+// The whole sequence: at step `count`, `action` runs `run`. Panels go 0-4,
+// then 7, 5, 6, 8, as they are authored.
+constexpr Step kSteps[] = {
+    {0, Action::Looked,
+     [](Tutorial& t) {
+         t.count = 1;
+         t.Enabletexts(1);
+     }},
+    {1, Action::JoystickPressed,
+     [](Tutorial& t) {
+         // Pressing again during the wait must not re-run it after the fire step.
+         if (!t.isInvoking(&Tutorial::Enableshootnow)) t.invoke(&Tutorial::Enableshootnow, 3);
+     }},
+    {2, Action::FireReleased, firedOnce},
+    {2, Action::Reloaded, firedOnce},
+    {3, Action::ZoomToggled,
+     [](Tutorial& t) {
+         t.count = 4;
+         Tutorial::Lock(t.Zoombtn, true);
+         t.Disablealltexts();
+         t.invoke(&Tutorial::Enablezoomoutbutton, 2);
+     }},
+    {4, Action::ZoomToggled,
+     [](Tutorial& t) {
+         t.count = 5;
+         Tutorial::Lock(t.Zoombtn, true);
+         Tutorial::Show(t.Jumpbtn, true);
+         Tutorial::Lock(t.Jumpbtn, false);
+         t.Enabletexts(7);
+     }},
+    {5, Action::Jumped,
+     [](Tutorial& t) {
+         t.EnableCrouchbutton();
+         t.count = 6;
+         t.Enabletexts(5);
+     }},
+    {6, Action::CrouchedDown,
+     [](Tutorial& t) {
+         t.count = 7;
+         t.Enabletexts(6);
+     }},
+    {7, Action::StoodUp,
+     [](Tutorial& t) {
+         t.count = Tutorial::kLastStep;
+         t.Enabletexts(8);
+         Tutorial::Lock(t.Crouchbtn, true);
+         Tutorial::Show(t.Jumpbtn, true);
+         Tutorial::Lock(t.Jumpbtn, false);
+         t.Enabelallbuttons();
+     }},
+};
+
+}  // namespace
+
 void Tutorial::awake() {
     // Off until the level controller opens it on level 1.
     gameObject().setActive(false);
@@ -43,6 +113,18 @@ void Tutorial::start() {
 
 void Tutorial::onDestroy() {
     if (Obj.get() == this) Obj.reset();
+}
+
+void Tutorial::Report(Action action) {
+    if (Tutorial* t = Obj.get()) t->Done(action);
+}
+
+void Tutorial::Done(Action action) {
+    for (const Step& s : kSteps)
+        if (s.count == count && s.action == action) {
+            s.run(*this);
+            return;
+        }
 }
 
 void Tutorial::Enabletexts(int Num) {

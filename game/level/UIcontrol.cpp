@@ -386,31 +386,14 @@ void UIcontrol::Shootnow() {
 
 void UIcontrol::Stopshootnow() {
     Enableshoot = false;
-    if (Tutorial* t = tutorial(); t && t->count == 2) {
-        t->count = 3;
-        t->Enabletexts(3);
-        Tutorial::Lock(t->Shootbtn, true);
-    }
+    if (Tutorial* t = tutorial()) t->Done(Tutorial::Action::FireReleased);
 }
 
 void UIcontrol::CheckZoomstatus() {
     Enablezoom = !Enablezoom;
     setActive(Crosshair, !Enablezoom);
     playSound(Enablezoom ? ZoomOn : ZoomOff);
-    Tutorial* t = tutorial();
-    if (!t) return;
-    if (t->count == 3) {
-        t->count = 4;
-        Tutorial::Lock(t->Zoombtn, true);
-        t->Disablealltexts();
-        t->invoke(&Tutorial::Enablezoomoutbutton, 2);
-    } else if (t->count == 4) {
-        t->count = 5;
-        Tutorial::Lock(t->Zoombtn, true);
-        Tutorial::Show(t->Jumpbtn, true);
-        Tutorial::Lock(t->Jumpbtn, false);
-        t->Enabletexts(7);
-    }
+    if (Tutorial* t = tutorial()) t->Done(Tutorial::Action::ZoomToggled);
 }
 
 void UIcontrol::CheckZoomSlidervalue() {
@@ -434,28 +417,12 @@ void UIcontrol::CheckCrouchStatus() {
     if (playercontroller::Obj)
         playercontroller::Obj->cameraTrigger(CheckCrouch ? "Crouchmode" : "Normalmode");
     playSound(CheckCrouch ? Crouch : Stand);
-    Tutorial* t = tutorial();
-    if (!t) return;
-    if (CheckCrouch && t->count == 6) {
-        t->count = 7;
-        t->Enabletexts(6);
-    } else if (!CheckCrouch && t->count == 7) {
-        t->count = 8;
-        t->Enabletexts(8);
-        Tutorial::Lock(t->Crouchbtn, true);
-        Tutorial::Show(t->Jumpbtn, true);
-        Tutorial::Lock(t->Jumpbtn, false);
-        t->Enabelallbuttons();
-    }
+    if (Tutorial* t = tutorial())
+        t->Done(CheckCrouch ? Tutorial::Action::CrouchedDown : Tutorial::Action::StoodUp);
 }
 
 void UIcontrol::CheckJumpfunc() {
-    if (Tutorial* t = tutorial(); t && t->count == 5) {
-        Tutorial::Show(t->Crouchbtn, true);
-        Tutorial::Lock(t->Crouchbtn, false);
-        t->count = 6;
-        t->Enabletexts(5);
-    }
+    if (Tutorial* t = tutorial()) t->Done(Tutorial::Action::Jumped);
     if (CheckCrouch) {
         CheckCrouchStatus();  // jumping from a crouch only stands up
         return;

@@ -165,13 +165,12 @@ void CameraControllesAssaults::lookWith(const Touch& touch, int count) {
 
 void CameraControllesAssaults::teachLooking(const Touch& touch) {
     Tutorial* tutorial = _Tutorialref.get();
-    if (!tutorial || tutorial->count != 0) return;
+    if (!tutorial) return;
     if (touch.phase == TouchPhase::Began) {
         tutorialStart_ = touch.deltaPosition;
     } else if (touch.phase == TouchPhase::Moved &&
                glm::length(touch.deltaPosition - tutorialStart_) > 10) {
-        tutorial->count = 1;
-        tutorial->Enabletexts(1);
+        tutorial->Done(Tutorial::Action::Looked);
     }
 }
 

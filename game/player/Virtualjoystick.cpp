@@ -46,8 +46,7 @@ void Virtualjoystick::onDrag(PointerEventData& event) {
 
 void Virtualjoystick::onPointerDown(PointerEventData& event) {
     onDrag(event);
-    if (_Tutorialref && _Tutorialref->count == 1)
-        _Tutorialref->invoke(&Tutorial::Enableshootnow, 3);
+    if (Tutorial* t = _Tutorialref.get()) t->Done(Tutorial::Action::JoystickPressed);
 }
 
 void Virtualjoystick::onPointerUp(PointerEventData&) {

@@ -17,6 +17,7 @@
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/Virtualjoystick.h"
+#include "game/weapons/GenericShooter_Assault.h"
 #include "game/weapons/genericShooter.h"
 #include "game/weapons/raycastfire.h"
 
@@ -84,9 +85,11 @@ void playercontroller::selectWeapon() {
         weapon.setActive(true);
         auto* rifle = weapon.getComponent<genericShooter>();
         if (!rifle) rifle = weapon.getComponentInChildren<genericShooter>();
-        if (rifle) {
-            UIcontrol::Changefieldview = rifle->aimFOV;
-            UIcontrol::diffval = 60 - rifle->aimFOV;
+        auto* assault = weapon.getComponentInChildren<GenericShooter_Assault>();
+        if (rifle || assault) {
+            const float aimFOV = rifle ? rifle->aimFOV : assault->aimFOV;
+            UIcontrol::Changefieldview = aimFOV;
+            UIcontrol::diffval = 60 - aimFOV;
         }
     }
     if (gun >= 0 && gun < int(WeaponDamagevalues.size()))

@@ -1,5 +1,6 @@
 #include "game/weapons/RayCastFire_Assault.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@ VANTAGE_REGISTER(RayCastFire_Assault, [](auto& t) {
     t.field("projectilecount", &RayCastFire_Assault::projectilecount);
     t.field("inaccuracy", &RayCastFire_Assault::inaccuracy);
     t.field("impactnormal", &RayCastFire_Assault::impactnormal);
+    t.field("Maxdecals", &RayCastFire_Assault::Maxdecals);
     t.op("fire", &RayCastFire_Assault::fire);
     t.op("firebullet", &RayCastFire_Assault::firebullet);
 })
@@ -51,10 +53,33 @@ void RayCastFire_Assault::firebullet() {
     if (!hit || !impactnormal) return;
     GameObject* body = raycastfire::hitBody(*hit);
     if (!body || !body->compareTag("Untagged")) return;
-    GameObject* hole = instantiate(*impactnormal, hit->point, raycastfire::upTo(hit->normal));
+    GameObject* hole = takeDecal(hit->point, raycastfire::upTo(hit->normal));
     if (!hole) return;
     hole->transform().setParent(&body->transform(), true);
     hole->setName("BulletShot");
+}
+
+GameObject* RayCastFire_Assault::takeDecal(Vec3 point, Quat rotation) {
+    const size_t cap = size_t(std::max(Maxdecals, 1));
+    if (decals_.size() < cap) {
+        GameObject* hole = instantiate(*impactnormal, point, rotation);
+        if (hole) decals_.emplace_back(hole);
+        return hole;
+    }
+    if (next_ >= decals_.size()) next_ = 0;
+    Ref<GameObject>& slot = decals_[next_];
+    next_ = (next_ + 1) % decals_.size();
+    // A hole whose surface went away went with it: make a new one in its place.
+    if (!slot) {
+        GameObject* hole = instantiate(*impactnormal, point, rotation);
+        slot = hole;
+        return hole;
+    }
+    GameObject* hole = slot.get();
+    hole->transform().setParent(nullptr, false);
+    hole->transform().setPositionAndRotation(point, rotation);
+    hole->setActive(true);
+    return hole;
 }
 
 }  // namespace vantage::game

@@ -12,16 +12,14 @@
 #include "engine/core/Time.h"
 #include "engine/data/Prefab.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ModelRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/level/Tutorial.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/playercontroller.h"
+#include "game/weapons/RifleParts.h"
 #include "game/weapons/raycastfire.h"
 #include "game/weapons/weaponSway.h"
 
@@ -84,33 +82,8 @@ VANTAGE_REGISTER(genericShooter, [](auto& t) {
 
 namespace {
 
-const Vec3 kShellForce{20, 80, 0};
-const Vec3 kShellTorque{35, 45, 0};
-
-void setVisible(GameObject& obj, bool visible) {
-    bool hadRenderer = false;
-    for (MeshRenderer* r : obj.getComponents<MeshRenderer>()) {
-        r->setEnabled(visible);
-        hadRenderer = true;
-    }
-    for (ModelRenderer* r : obj.getComponents<ModelRenderer>()) {
-        r->setEnabled(visible);
-        hadRenderer = true;
-    }
-    // A model part without a renderer of its own (a group) hides as a whole.
-    if (!hadRenderer) obj.setActive(visible);
-}
-
 void stopSource(const Ref<AudioSource>& source) {
     if (AudioSource* s = source.get()) s->stop();
-}
-
-bool primaryPressedThisFrame() {
-    Input& input = Input::get();
-    if (input.getMouseButtonDown(0)) return true;
-    for (int i = 0; i < input.touchCount(); ++i)
-        if (input.getTouch(i).phase == TouchPhase::Began) return true;
-    return false;
 }
 
 }  // namespace
@@ -153,19 +126,9 @@ void genericShooter::onstart() {
         return;
     }
     if (GameObject* magazine = clipShell.get()) magazine->setActive(true);
-    playOn(myAudioSource.get(), readySound, 0);
+    RifleParts::playFrom(myAudioSource.get(), readySound, 0);
     if (player) player->play(readyAnim);
     canfire = true;
-}
-
-void genericShooter::playOn(AudioSource* source, const std::shared_ptr<AudioClip>& clip,
-                            float offset) {
-    if (!source || !clip) return;
-    source->clip = clip;
-    source->loop = false;
-    source->volume = 1;
-    source->setTime(offset);
-    source->play();
 }
 
 void genericShooter::update() {
@@ -226,7 +189,7 @@ void genericShooter::checkAmmunition() {
     if (ammo <= 0) {
         canfire = false;
         canreload = false;
-        if (primaryPressedThisFrame()) {
+        if (RifleParts::primaryPressedThisFrame()) {
             if (AudioSource* source = myAudioSource.get(); source && emptySound)
                 source->playOneShot(emptySound);
         } else {
@@ -275,7 +238,7 @@ void genericShooter::reload() {
     const float p = frame;
     startRoutine(setreload(length - length * p));
     startRoutine(deactivateShell(0.5f * length - length * p));
-    playOn(myAudioSource.get(), reloadSound, audioTime);
+    RifleParts::playFrom(myAudioSource.get(), reloadSound, audioTime);
     if (state) {
         state->setNormalizedTime(p);
         player->play(reloadAnim);
@@ -286,11 +249,7 @@ void genericShooter::reload() {
     currentammo += n;
     if (UIcontrol* level = UIcontrol::Obj.get())
         if (Image* scope = level->Sniperscope.get()) scope->setEnabled(false);
-    if (Tutorial* tutorial = Tutorial::Obj.get(); tutorial && tutorial->count == 2) {
-        tutorial->count = 3;
-        tutorial->Enabletexts(3);
-        Tutorial::Lock(tutorial->Shootbtn, true);
-    }
+    Tutorial::Report(Tutorial::Action::Reloaded);
 }
 
 void genericShooter::OnShoot() {
@@ -332,8 +291,8 @@ Routine genericShooter::CamSwitching(bool Is_CamState, bool) {
 
 void genericShooter::setModelVisible(bool visible) {
     for (const auto& part : GunMesh)
-        if (GameObject* obj = part.get()) setVisible(*obj, visible);
-    if (GameObject* hands = Hands.get()) setVisible(*hands, visible);
+        if (GameObject* obj = part.get()) RifleParts::setVisible(*obj, visible);
+    if (GameObject* hands = Hands.get()) RifleParts::setVisible(*hands, visible);
 }
 
 Routine genericShooter::ejectshell(float waitTime) {
@@ -342,19 +301,7 @@ Routine genericShooter::ejectshell(float waitTime) {
 }
 
 void genericShooter::ejectOne() {
-    GameObject* at = shellPos.get();
-    const Vec3 position = at ? at->transform().position() : transform().position();
-    const Quat rotation = at ? at->transform().rotation() : transform().rotation();
-    GameObject* casing = Bulletshells.take(shell);
-    if (!casing) return;
-    casing->transform().setPositionAndRotation(position, rotation);
-    if (Rigidbody* body = casing->getComponent<Rigidbody>()) {
-        // A reused casing is still tumbling from its last flight.
-        body->setVelocity(Vec3(0.0f));
-        body->setAngularVelocity(Vec3(0.0f));
-        body->addRelativeForce(kShellForce, ForceMode::Force);
-        body->addRelativeTorque(kShellTorque, ForceMode::Force);
-    }
+    RifleParts::ejectCasing(Bulletshells, shell, shellPos.get(), transform());
 }
 
 }  // namespace vantage::game

@@ -108,7 +108,6 @@ private:
     void checkFire(float dt);
     void ejectOne();
     void setModelVisible(bool visible);
-    void playOn(AudioSource* source, const std::shared_ptr<AudioClip>& clip, float offset);
 
     Ref<playercontroller> player_;
     Ref<weaponSway> sway_;

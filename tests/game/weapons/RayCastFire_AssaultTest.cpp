@@ -81,5 +81,59 @@ TEST(RayCastFire_AssaultSpread, HolesAroundTheLineOfSightStickToWhatTheyHit) {
     EXPECT_NEAR(holes[0]->position().x, before.x + 5, 1e-4f);
 }
 
+// A long fight does not pile up holes: past `Maxdecals` the oldest one moves
+// to the newest hit, onto whatever surface that is, and a hole that went with
+// its surface is made again in its slot.
+TEST(RayCastFire_AssaultSpread, HolesAreARingThatReusesTheOldest) {
+    Engine engine;
+    GameObject* point = GameObject::create("Firepoint");
+    auto* spray = point->addComponent<RayCastFire_Assault>();
+    spray->inaccuracy = 0;
+    spray->Maxdecals = 3;
+    auto decal = std::make_shared<Prefab>();
+    decal->name = "Hole";
+    decal->root = Json::parse(R"({"name": "Hole"})");
+    spray->impactnormal = decal;
+    auto wallAt = [](const char* name, float z) {
+        GameObject* wall = GameObject::create(name);
+        wall->transform().setPosition({0, 0, z});
+        wall->addComponent<BoxCollider>()->size = Vec3(20, 20, 1);
+        return wall;
+    };
+    GameObject* near = wallAt("Near", 10);
+    engine.frame(kFrame);
+    for (int i = 0; i < 3; ++i)
+        spray->fire();
+    ASSERT_EQ(spray->decals().size(), 3u);
+    const std::vector<Ref<GameObject>> first = spray->decals();
+    for (const auto& hole : first)
+        EXPECT_EQ(hole->transform().parent(), &near->transform());
+
+    // The near wall goes; a far one takes the next shots.
+    near->transform().setPosition({0, 0, -100});
+    GameObject* far = wallAt("Far", 30);
+    engine.frame(kFrame);
+    struct Shot {
+        size_t slot;
+    } shots[] = {{0}, {1}, {2}, {0}};
+    for (const Shot& s : shots) {
+        spray->fire();
+        EXPECT_EQ(spray->decals().size(), 3u);
+        EXPECT_EQ(spray->decals()[s.slot].get(), first[s.slot].get()) << s.slot;
+        EXPECT_EQ(first[s.slot]->transform().parent(), &far->transform()) << s.slot;
+        EXPECT_NEAR(first[s.slot]->transform().position().z, 29.5f, 1e-3f);
+    }
+    EXPECT_EQ(far->transform().children().size(), 3u);
+    EXPECT_TRUE(near->transform().children().empty());
+
+    // The far wall is destroyed with its holes: the ring makes new ones.
+    engine.world().destroy(far);
+    near->transform().setPosition({0, 0, 10});
+    engine.frame(kFrame);
+    spray->fire();
+    ASSERT_TRUE(spray->decals()[1]);
+    EXPECT_EQ(spray->decals()[1]->transform().parent(), &near->transform());
+}
+
 }  // namespace
 }  // namespace vantage::game
