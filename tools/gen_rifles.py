@@ -127,9 +127,9 @@ def rifle(i):
 # name, title, aim FOV, second-input delay, magazine, reserve, spread, body, accent,
 # length, fire sound
 ASSAULTS = [
-    ("Assault1", "Viper", 45, 0.12, 30, 210, 0.035, "#2B2D30", "#5C5F45", 0.86,
+    ("Assault1", "Viper", 42, 0.12, 30, 210, 0.035, "#2B2D30", "#5C5F45", 0.86,
      "assault_shot"),
-    ("Assault2", "Tempest", 40, 0.1, 25, 200, 0.025, "#3B3328", "#1F2123", 0.92,
+    ("Assault2", "Tempest", 38, 0.1, 25, 200, 0.025, "#3B3328", "#1F2123", 0.92,
      "assault_shot_heavy"),
 ]
 ASSAULT_HIP = [0.2, -0.22, 0.5]
