@@ -9,17 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "game/level/UIcontrol.h"
+#include "tests/game/weapons/ShotCounter.h"
 
 namespace vantage::game {
-
-// Stands in for the ray firer: the time of every "fire" notification.
-class RoundCounter : public Component {
-    VANTAGE_COMPONENT(RoundCounter)
-public:
-    std::vector<double> times;
-    void fire() { times.push_back(Time::time()); }
-};
-VANTAGE_REGISTER(RoundCounter, [](auto& t) { t.op("fire", &RoundCounter::fire); })
 
 namespace {
 
@@ -48,7 +40,7 @@ protected:
         rifle->aimposition = Vec3(0, -0.1f, 0.4f);
         rifle->DelayForShoot = 0.3f;
         GameObject* firer = GameObject::create("Firepoint", &rifleObj->transform());
-        shots = firer->addComponent<RoundCounter>();
+        shots = firer->addComponent<ShotCounter>();
         rifle->rayfirer = firer;
         magazine = GameObject::create("Magazine", &rifleObj->transform());
         rifle->clipShell = magazine;
@@ -67,7 +59,7 @@ protected:
     Slider* slider = nullptr;
     Camera* cam = nullptr;
     GenericShooter_Assault* rifle = nullptr;
-    RoundCounter* shots = nullptr;
+    ShotCounter* shots = nullptr;
     GameObject* magazine = nullptr;
     MeshRenderer* model = nullptr;
 };

@@ -20,16 +20,10 @@
 #include "engine/ui/Slider.h"
 #include "game/level/UIcontrol.h"
 #include "game/weapons/weaponSway.h"
+#include "tests/game/weapons/ShotCounter.h"
 
 namespace vantage::game {
 
-// Stands in for the ray firer: counts the "fire" notifications it receives.
-class ShotCounter : public Component {
-    VANTAGE_COMPONENT(ShotCounter)
-public:
-    std::vector<double> times;
-    void fire() { times.push_back(Time::time()); }
-};
 VANTAGE_REGISTER(ShotCounter, [](auto& t) { t.op("fire", &ShotCounter::fire); })
 
 namespace {
