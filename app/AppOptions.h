@@ -20,6 +20,7 @@ struct AppOptions {
     std::string locationUrl;  // --location-url URL
     std::string switchesUrl;  // --switches-url URL
     std::string inputFile;    // --input FILE
+    std::string ads;          // --ads SPEC: how the house advert network behaves
     std::string screenshot;   // --screenshot FILE
     std::string report;       // --report json
     bool fullscreen = false;  // --fullscreen

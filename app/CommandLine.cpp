@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "app/AppOptions.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/platform/HttpClient.h"
 
 namespace vantage::app {
@@ -38,6 +39,13 @@ std::string usageText() {
            "                        VANTAGE_SWITCHES_URL or remote.json in the data folder;\n"
            "                        with none set the game makes no network request at all)\n"
            "  --input FILE          replay a scripted input timeline (JSON)\n"
+           "  --ads SPEC            play-test the house adverts, e.g. load=2,fill=0,close=3:\n"
+           "                        load=S seconds to load, fill=0|1, nofill=FORMAT\n"
+           "                        (interstitial, rewarded, banner, medium-rectangle,\n"
+           "                        app-open), close=S closes full-screen adverts after S s\n"
+           "                        (before a video ends: no reward), video=S video length,\n"
+           "                        consent=error|done, offline (no network reachable).\n"
+           "                        The adverts are the game's own; nothing is contacted.\n"
            "  --screenshot FILE     write a PNG of the last frame (--frames 1 or more)\n"
            "  --report json         print one JSON line describing the run on exit\n"
            "  --fullscreen          start in full screen\n"
@@ -100,6 +108,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                                                        : o.switchesUrl;
             if (!value(url) || !HttpClient::validUrl(url))
                 return fail(a + " needs an http or https address");
+        } else if (a == "--ads") {
+            AdNetworkScript script;
+            std::string problem;
+            if (!value(o.ads) || o.ads.empty()) return fail("--ads needs a setting, e.g. fill=0");
+            if (!AdNetworkScript::parse(o.ads, script, problem)) return fail(problem);
         } else if (a == "--input") {
             if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
         } else if (a == "--screenshot") {

@@ -14,11 +14,14 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AssetDir.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Notifications.h"
+#include "engine/platform/HouseAdNetwork.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/RemoteSwitches.h"
 #include "engine/platform/ShareService.h"
@@ -104,6 +107,7 @@ bool Session::start(std::string& error) {
         SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
     startRemoteServices(dir);
     startSystemServices(dir);
+    startAdServices(dir);
     const uint64_t seed =
         options_.seedGiven ? options_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -167,6 +171,20 @@ void Session::startSystemServices(const DataDir& dir) {
         *engine_,
         std::make_shared<NotificationSchedule>(
             dir.usable() ? dir.notificationsFile() : std::filesystem::path(), std::move(notifier)));
+}
+
+void Session::startAdServices(const DataDir& dir) {
+    AdNetworkScript script;
+    std::string problem;
+    AdNetworkScript::parse(options_.ads, script, problem);  // checked with the command line
+    if (script.offline)
+        engine_->services().provide<Reachability>(
+            std::make_shared<FixedReachability>(NetworkReachability::NotReachable));
+    else
+        engine_->services().provide<Reachability>(std::make_shared<InterfaceReachability>());
+    engine_->services().provide<AdNetwork>(std::make_shared<HouseAdNetwork>(*engine_, script));
+    engine_->services().provide<Analytics>(std::make_shared<Analytics>(
+        dir.usable() ? dir.path() / Analytics::kFileName : std::filesystem::path()));
 }
 
 void Session::frame(float delta) {

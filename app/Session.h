@@ -37,6 +37,7 @@ public:
 private:
     void startRemoteServices(const DataDir& dir);
     void startSystemServices(const DataDir& dir);
+    void startAdServices(const DataDir& dir);
 
     AppOptions options_;
     // Declared before the engine so it outlives it: the folder stays locked until

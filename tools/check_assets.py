@@ -19,7 +19,7 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(TOOLS), "assets")
 
 # Run in this order: the level scenes take in the populations when they exist.
-GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py"]
+GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py", "gen_boot.py"]
 
 # Written by hand (or third-party files), not by a generator.
 HAND_AUTHORED = [
@@ -31,7 +31,6 @@ HAND_AUTHORED = [
     "render/materials/glass.json",
     "render/materials/glass_lit.json",
     "render/textures/MinimapRT.json",
-    "scenes/Boot.json",
     "scenes/Menu.json",
     "scenes/RenderDemo.json",
     "scenes/build.json",

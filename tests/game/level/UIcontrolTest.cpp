@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Reachability.h"
 #include "game/ads/AD_Wrapper.h"
 #include "game/ads/AdManager.h"
+#include "game/config/RemoteConfigHandler.h"
 #include "game/core/Upgradepage.h"
 #include "game/weapons/genericShooter.h"
 
@@ -191,6 +193,8 @@ TEST_F(UIcontrolTest, JumpWhileCrouchedStandsUpInstead) {
 
 TEST_F(UIcontrolTest, LevelFailTwiceShowsOnePanelAndRequestsTwoInterstitials) {
     GameObject* boot = GameObject::create("Boot");
+    engine.services().provide<Reachability>(std::make_shared<FixedReachability>());
+    boot->addComponent<RemoteConfigHandler>()->InterstitialAd = true;
     auto* ads = boot->addComponent<AD_Wrapper>();
     boot->addComponent<AdManager>();
     build(3);
