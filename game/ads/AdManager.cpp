@@ -11,6 +11,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
@@ -23,7 +24,6 @@
 namespace vantage::game {
 
 Ref<AdManager> AdManager::instance;
-std::function<void(const std::string& url)> AdManager::urlOpener;
 
 VANTAGE_REGISTER(AdManager, [](auto& t) {
     t.field("m_publisher", &AdManager::m_publisher);
@@ -446,11 +446,7 @@ Routine AdManager::CoinsAfter(float waitTime, int coins, RewardDescType TypeofDe
 }
 
 void AdManager::openLink(const std::string& url) {
-    if (url.empty()) return;
-    if (urlOpener)
-        urlOpener(url);
-    else
-        Log::info("link ", url, ": no URL opener on this platform");
+    if (!url.empty()) UrlOpener::get().open(url);
 }
 
 const char* AdManager::name(PageType page) {

@@ -180,8 +180,7 @@ public:
     // The launch action, 3 s after the menu scene has loaded.
     void LaunchAction();
 
-    // Links go through this; the platform's URL opener decides what may open.
-    static std::function<void(const std::string& url)> urlOpener;
+    // Through the platform's link opener, which decides what may open.
     static void openLink(const std::string& url);
 
     static const char* name(PageType page);
