@@ -12,6 +12,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Analytics.h"
@@ -19,14 +20,16 @@
 #include "engine/platform/AssetDir.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/Notifications.h"
 #include "engine/platform/HouseAdNetwork.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/RemoteSwitches.h"
 #include "engine/platform/ShareService.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/ads/GDPRAndATT.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/LevelReport.h"
 #include "game/level/Levelshandler.h"
@@ -67,6 +70,7 @@ bool stopRequested() {
 Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
+    if (menuListener_ && engine_) SceneManager::get().removeSceneLoadedListener(menuListener_);
     engine_.reset();
     Log::closeFile();
 }
@@ -134,7 +138,11 @@ bool Session::start(std::string& error) {
         error = loaded.error().what();
         return false;
     }
-    if (timeline) ScriptedInput::play(std::move(*timeline));
+    if (timeline) scripted_ = &ScriptedInput::play(std::move(*timeline));
+    // When the boot reaches the menu, for the report.
+    menuListener_ = scenes.addSceneLoadedListener([this](int index, const std::string&) {
+        if (index == 1 && menuAt_ < 0) menuAt_ = Time::time();
+    });
     return true;
 }
 
@@ -201,6 +209,11 @@ bool Session::finished() const {
     return options_.frames >= 0 && framesRun_ >= options_.frames;
 }
 
+bool Session::bootOver() const {
+    if (options_.level > 0 || !options_.scene.empty() || menuAt_ < 0) return false;
+    return !scripted_ || scripted_->finished();
+}
+
 bool Session::levelOver() const {
     if (options_.level <= 0) return false;
     if (game::LevelReport::result() != "none") return true;
@@ -214,6 +227,13 @@ std::string Session::reportJson() const {
         j = game::LevelReport::collect(scene);
     else
         j["scene"] = scene;
+    if (options_.level <= 0 && options_.scene.empty()) {
+        nlohmann::json boot;
+        boot["menu_reached"] = menuAt_ >= 0;
+        if (menuAt_ >= 0) boot["menu_at_s"] = menuAt_;
+        boot["consent_given"] = Prefs::getInt(game::GDPRAndATT::kConsentKey, 0) == 1;
+        j["boot"] = boot;
+    }
     j["frames"] = framesRun_;
     if (firstFrameMs_ >= 0) j["first_frame_ms"] = firstFrameMs_;
     j["peak_rss_mb"] = peakResidentMb();
@@ -231,8 +251,8 @@ int runHeadless(const AppOptions& options) {
     constexpr float kStep = 1.0f / 60.0f;
     // Without a frame budget a level run ends with its level; nothing else
     // ends on its own.
-    const bool untilLevelOver = options.frames < 0;
-    while (!session.finished() && !(untilLevelOver && session.levelOver()))
+    const bool untilOver = options.frames < 0;
+    while (!session.finished() && !(untilOver && (session.levelOver() || session.bootOver())))
         session.frame(kStep);
     if (stopRequested()) Log::info("stopped by signal ", int(gStopSignal));
     if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());

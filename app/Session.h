@@ -6,6 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DataDir.h"
 
+namespace vantage {
+class ScriptedInput;
+}
+
 namespace vantage::app {
 
 // One run of the game, shared by the headless and the windowed loops:
@@ -28,6 +32,8 @@ public:
     // A --level run whose level is over: its end panel is shown or its scene
     // was left.
     bool levelOver() const;
+    // A run from the boot scene has opened the menu and played its timeline.
+    bool bootOver() const;
     int framesRun() const { return framesRun_; }
     std::string reportJson() const;
 
@@ -46,7 +52,10 @@ private:
     std::unique_ptr<Engine> engine_;
     int framesRun_ = 0;
     int failureStatus_ = 1;
-    double firstFrameMs_ = -1.0;  // from process start to the end of the first frame
+    double firstFrameMs_ = -1.0;
+    double menuAt_ = -1.0;  // game seconds when the menu scene went live
+    uint64_t menuListener_ = 0;
+    ScriptedInput* scripted_ = nullptr;  // from process start to the end of the first frame
 };
 
 // SIGINT and SIGTERM ask the run to stop at the end of its frame.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
@@ -241,9 +242,12 @@ std::shared_ptr<Ad_Configs> Ad_Configs::load(const std::string& name) {
     Log::info("Ad_Configs ", name, " created");
     Log::info("Ad_Configs ", name, " enabled");
     // The record is torn down with the asset cache, at the end of the run.
+    // A cache emptied while the program exits has no log left to write to.
     return std::shared_ptr<Ad_Configs>(record, [name](Ad_Configs* r) {
-        Log::info("Ad_Configs ", name, " disabled");
-        Log::info("Ad_Configs ", name, " destroyed");
+        if (Engine::exists()) {
+            Log::info("Ad_Configs ", name, " disabled");
+            Log::info("Ad_Configs ", name, " destroyed");
+        }
         delete r;
     });
 }

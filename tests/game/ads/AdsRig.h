@@ -20,20 +20,18 @@
 
 namespace vantage::game {
 
-// The advert part of a boot: our house network, a reachability answer, the
-// remote switches (all on) and the facade with its controller on one object.
-// `prefs` may be shared by several rigs: consecutive runs of the game.
-struct AdsRig {
-    explicit AdsRig(AdNetworkScript script = {},
-                    std::shared_ptr<MemoryPreferenceStore> store = nullptr,
-                    std::filesystem::path eventLog = {})
-        : prefs(store ? store : std::make_shared<MemoryPreferenceStore>()) {
-        Assets::clearCache();
-        Log::setEnabled(true);
+// The advert part of a boot, put into an engine: our house network, a
+// reachability answer, the remote switches (all on) and the facade with its
+// controller on one kept-alive object. `prefs` may be shared by several runs
+// of the game; `store` null leaves the engine's own store in place.
+struct AdsSetup {
+    AdsSetup(Engine& engine, AdNetworkScript script, std::shared_ptr<MemoryPreferenceStore> store,
+             std::filesystem::path eventLog)
+        : prefs(std::move(store)) {
         Time::setTimeScale(1);
         network = std::make_shared<HouseAdNetwork>(engine, script);
         analytics = std::make_shared<Analytics>(eventLog);
-        engine.services().provide<PreferenceStore>(prefs);
+        if (prefs) engine.services().provide<PreferenceStore>(prefs);
         engine.services().provide<Reachability>(reach);
         engine.services().provide<AdNetwork>(network);
         engine.services().provide<Analytics>(analytics);
@@ -45,21 +43,13 @@ struct AdsRig {
         ads = object->addComponent<AD_Wrapper>();
         controller = object->addComponent<GoogleAdMobController_Single>();
     }
-    ~AdsRig() { Time::setTimeScale(1); }
-
-    // Starts the network and lets the first loads answer.
-    void startAds() {
-        ads->InitializeAds();
-        runFor(2);
-    }
-    void runFor(float seconds) { engine.runFrames(int(seconds * 60.0f + 0.5f)); }
+    ~AdsSetup() { Time::setTimeScale(1); }
 
     static constexpr bool RemoteConfigHandler::*kSwitches[] = {
         &RemoteConfigHandler::BannerAd,   &RemoteConfigHandler::InterstitialAd,
         &RemoteConfigHandler::RewardedAd, &RemoteConfigHandler::RewardedInterstitialAd,
         &RemoteConfigHandler::AppOpenAd,  &RemoteConfigHandler::MRECAd};
 
-    Engine engine;
     std::shared_ptr<MemoryPreferenceStore> prefs;
     std::shared_ptr<FixedReachability> reach = std::make_shared<FixedReachability>();
     std::shared_ptr<HouseAdNetwork> network;
@@ -68,6 +58,30 @@ struct AdsRig {
     RemoteConfigHandler* switches = nullptr;
     AD_Wrapper* ads = nullptr;
     GoogleAdMobController_Single* controller = nullptr;
+};
+
+// A run of the game's advert part on an engine of its own.
+struct EngineHolder {
+    EngineHolder() {
+        Assets::clearCache();
+        Log::setEnabled(true);
+    }
+    Engine engine;
+};
+
+struct AdsRig : EngineHolder, AdsSetup {
+    explicit AdsRig(AdNetworkScript script = {},
+                    std::shared_ptr<MemoryPreferenceStore> store = nullptr,
+                    std::filesystem::path eventLog = {})
+        : AdsSetup(engine, script, store ? store : std::make_shared<MemoryPreferenceStore>(),
+                   eventLog) {}
+
+    // Starts the network and lets the first loads answer.
+    void startAds() {
+        ads->InitializeAds();
+        runFor(2);
+    }
+    void runFor(float seconds) { engine.runFrames(int(seconds * 60.0f + 0.5f)); }
 };
 
 }  // namespace vantage::game

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+namespace vantage::test {
+namespace {
+
+// The committed boot timeline in the window: consent accepted, the menu reached.
+TEST(BootWindow, TheBootTimelineAcceptsConsentAndReachesTheMenu) {
+    const char* d = std::getenv("DISPLAY");
+    if (!d || !*d) GTEST_SKIP() << "no display";
+    const TempDir data;
+    const auto run = runGame("--input " + std::string(VANTAGE_TEST_DATA) +
+                             "/boot_consent.json --frames 300 --window 640x360 --seed 1 "
+                             "--report json --data-dir " +
+                             data.str());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto report = lastJsonLine(run.out);
+    EXPECT_EQ(report["scene"], "Menu") << run.out;
+    EXPECT_TRUE(report["boot"]["consent_given"].get<bool>());
+}
+
+}  // namespace
+}  // namespace vantage::test
