@@ -19,7 +19,7 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(TOOLS), "assets")
 
 # Run in this order: the level scenes take in the populations when they exist.
-GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py", "gen_boot.py"]
+GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py", "gen_boot.py", "gen_popups.py"]
 
 # Written by hand (or third-party files), not by a generator.
 HAND_AUTHORED = [

@@ -1289,6 +1289,8 @@ def scene(look, parity, seed):
         city(look, seed),
         inst("HUD", name="Canvas", overrides=[
             {"path": ".", "component": "UIcontrol", "fields": level_tables()}]),
+        # The pop-ups the ad manager opens after a level (tools/gen_popups.py).
+        inst("Popups/LevelPopups", name="LevelPopups"),
         player,
         pool_manager(),
         level_setups(parity),

@@ -2,12 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "game/ads/GDPRAndATT.h"
+#include "game/rewards/DailyGiftPage.h"
+#include "game/rewards/OfflineEarningsPage.h"
+#include "game/rewards/WelcomeGiftPage.h"
 
 namespace vantage::game {
 
 Ref<DateController> DateController::Instance;
 std::function<DateTicks::Instant()> DateController::clock = [] { return DateTicks::now(); };
+int DateController::arrivalsThisRun = 0;
 
 namespace {
 
@@ -21,6 +27,7 @@ int64_t localDay(const DateTicks::LocalTime& t) {
 }  // namespace
 
 VANTAGE_REGISTER(DateController, [](auto& t) {
+    t.field("openOnArrival", &DateController::openOnArrival);
     t.op("SetDailyGiftLastTime", &DateController::SetDailyGiftLastTime);
     t.op("SetOfflineEarningLastTime", &DateController::SetOfflineEarningLastTime);
 })
@@ -32,13 +39,40 @@ void DateController::awake() {
 void DateController::start() {
     if (Prefs::hasKey(kOfflineKey)) {
         Log::info("---------------- Timings already saved");
-        return;
+    } else {
+        Log::info("------------------- Saving timings for the first time");
+        const Prefs::Batch first;
+        const std::string now = text(clock());
+        Prefs::setString(kOfflineKey, now);
+        Prefs::setString(kDailyKey, now);
     }
-    Log::info("------------------- Saving timings for the first time");
-    const Prefs::Batch first;
-    const std::string now = text(clock());
-    Prefs::setString(kOfflineKey, now);
-    Prefs::setString(kDailyKey, now);
+    if (openOnArrival) startRoutine(Arrive());
+}
+
+Routine DateController::Arrive() {
+    const bool firstOfRun = arrivalsThisRun++ == 0;
+    // The welcome gift waits for the consent question to be answered (or for
+    // a while, should the question never come); the menu settles meanwhile.
+    const double until = Time::unscaledTime() + 10;
+    co_await waitUntil([until] {
+        const bool asked = !GDPRAndATT::instance || GDPRAndATT::instance->consentComplete ||
+                           Prefs::hasKey(GDPRAndATT::kConsentKey);
+        return asked || Time::unscaledTime() >= until;
+    });
+    co_await waitRealSeconds(0.5f);
+    if (WelcomeGiftPage* welcome = WelcomeGiftPage::instance.get())
+        if (welcome->OpenOnFirstRun()) co_return;
+    const Arrival arrival = MenuArrival(firstOfRun);
+    if (arrival.offer == Offer::DailyGift) {
+        if (DailyGiftPage* page = DailyGiftPage::Instance.get()) page->Open();
+    } else if (arrival.offer == Offer::OfflineEarnings) {
+        if (OfflineEarningsPage* page = OfflineEarningsPage::Instance.get())
+            page->Open(arrival.hours);
+    }
+}
+
+void DateController::StoreNow(const char* key) {
+    Prefs::setString(key, text(clock()));
 }
 
 std::string DateController::text(Instant instant) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/DateTicks.h"
 
 namespace vantage::game {
@@ -24,6 +25,12 @@ public:
 
     static constexpr const char* kDailyKey = "DailyGiftLastTime";
     static constexpr const char* kOfflineKey = "OfflineEarningsLastTime";
+
+    // In the menu scene: each arrival opens the welcome gift (first run, once
+    // consent is answered), the daily gift or the offline earnings.
+    bool openOnArrival = false;
+    // Arrivals in this run so far; the first may bring the offline earnings.
+    static int arrivalsThisRun;
 
     void awake() override;
     void start() override;
@@ -47,11 +54,14 @@ public:
     // the player is here, not away.
     Arrival MenuArrival(bool firstOfRun);
 
+    static void StoreNow(const char* key);
+
     // Pure rules, for the above and its tests.
     static bool IsLaterDay(const std::string& stamp, Instant now);
     static double HoursAway(const std::string& stamp, Instant now);
 
 private:
+    Routine Arrive();
     static Ticks span(const char* key, Instant now);
     static std::string text(Instant instant);
 };

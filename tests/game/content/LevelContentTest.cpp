@@ -161,6 +161,14 @@ TEST_P(LevelContentTest, LevelTablesCoverEveryLevelAndGrow) {
     EXPECT_FALSE(ui->RandomLoadingtexts.empty());
 }
 
+// The screen a control belongs to: the part of its path before the second
+// "/" from the seventh character on, or the pop-up it is on.
+std::string screenOf(const std::string& path) {
+    static const std::string popups = "LevelPopups/Canvas/";
+    if (path.rfind(popups, 0) == 0) return path.substr(0, path.find('/', popups.size()));
+    return path.substr(0, path.find('/', 7));
+}
+
 TEST_P(LevelContentTest, EveryControlIsLargeEnoughAndNoneOverlap) {
     showEveryPanel();
     std::vector<std::pair<std::string, Rect>> controls;
@@ -172,7 +180,15 @@ TEST_P(LevelContentTest, EveryControlIsLargeEnoughAndNoneOverlap) {
         ASSERT_TRUE(rt) << c->gameObject().path();
         const Rect r = rt->screenRect();
         EXPECT_GE(std::min(r.width, r.height), 120.0f) << c->gameObject().path();
-        controls.emplace_back(c->gameObject().path(), r);
+        // A pop-up is a screen of its own; of its views, the one it opens with
+        // counts (the others replace it).
+        bool alternative = false;
+        for (Transform* t = &c->gameObject().transform(); t->parent(); t = t->parent()) {
+            Transform* up = t->parent();
+            if (up->parent() && up->parent()->gameObject().name() == "LevelPopups") break;
+            if (!t->gameObject().activeSelf()) alternative = true;
+        }
+        if (!alternative) controls.emplace_back(c->gameObject().path(), r);
     }
     EXPECT_GE(controls.size(), 13u);
     // Controls of the same screen never cover each other.
@@ -184,7 +200,7 @@ TEST_P(LevelContentTest, EveryControlIsLargeEnoughAndNoneOverlap) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const auto& [a, ra] = controls[i];
             const auto& [b, rb] = controls[j];
-            if (a.substr(0, a.find('/', 7)) != b.substr(0, b.find('/', 7))) continue;
+            if (screenOf(a) != screenOf(b)) continue;
             EXPECT_FALSE(overlap(ra, rb)) << a << " and " << b;
         }
 }
