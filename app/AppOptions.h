@@ -22,6 +22,7 @@ struct AppOptions {
     std::string inputFile;    // --input FILE
     std::string ads;          // --ads SPEC: how the house advert network behaves
     std::string screenshot;   // --screenshot FILE
+    std::string popup;        // --popup NAME: opens that pop-up once the scene is up
     std::string report;       // --report json
     bool fullscreen = false;  // --fullscreen
     bool gles = false;        // --gles: OpenGL ES 3.0 context

@@ -48,6 +48,8 @@ std::string usageText() {
            "                        consent=error|done, offline (no network reachable).\n"
            "                        The adverts are the game's own; nothing is contacted.\n"
            "  --screenshot FILE     write a PNG of the last frame (--frames 1 or more)\n"
+           "  --popup NAME          open that pop-up of the scene once it is up, e.g.\n"
+           "                        GiftBoxPopUp, DailyGiftPage, WatchToUnlockPopUp\n"
            "  --report json         print one JSON line describing the run on exit\n"
            "  --fullscreen          start in full screen\n"
            "  --window WxH          window size (default 1280x720)\n"
@@ -116,6 +118,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!AdNetworkScript::parse(o.ads, script, problem)) return fail(problem);
         } else if (a == "--input") {
             if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
+        } else if (a == "--popup") {
+            if (!value(o.popup) || o.popup.empty() ||
+                o.popup.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_") != std::string::npos)
+                return fail("--popup needs the name of a pop-up, such as GiftBoxPopUp");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty())
                 return fail("--screenshot needs a file");

@@ -29,6 +29,7 @@
 #include "engine/platform/ShareService.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/GDPRAndATT.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/LevelReport.h"
@@ -198,6 +199,9 @@ void Session::startAdServices(const DataDir& dir) {
 void Session::frame(float delta) {
     engine_->frame(delta);
     ++framesRun_;
+    // After the first frame every component of the scene has woken.
+    if (framesRun_ == 1 && !options_.popup.empty() && !game::callInstance(options_.popup, "Open"))
+        Log::error("--popup ", options_.popup, ": no such pop-up in this scene");
     if (framesRun_ == 1)
         firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   kProcessStart)

@@ -248,14 +248,14 @@ def stage():
         m["active"] = False
         models.append(m)
     return obj("UpgradeStage", pos=[0, -1000, 0], layer=LAYER_STAGE, active=False, children=[
-        obj("Models", rot=[0, 90, 0], layer=LAYER_STAGE,
-            comps=[comp("Rotateobject", speed=30, direction="anticlockwise")], children=models),
-        obj("Camera", pos=[0, 0.25, -2.4], rot=[6, 0, 0], comps=[
+        # Side on, the barrel to the right, tilted a little towards the camera.
+        obj("Models", rot=[-8, 90, 0], layer=LAYER_STAGE, children=models),
+        obj("Camera", pos=[0, 0.1, -1.45], rot=[4, 0, 0], comps=[
             comp("Camera", fieldOfView=34, nearClipPlane=0.1, farClipPlane=20, depth=-5,
-                 clearFlags="solidColor", backgroundColor=rgba(0.1, 0.11, 0.15),
+                 clearFlags="solidColor", backgroundColor=rgba(0.16, 0.17, 0.22),
                  cullingMask=1 << LAYER_STAGE, targetTexture=STAGE_TEXTURE)]),
-        obj("Key", rot=[35, -30, 0], comps=[comp("Light", color=rgba(1.0, 0.92, 0.8),
-                                                  intensity=1.3)]),
+        obj("Key", rot=[30, -40, 0], comps=[comp("Light", color=rgba(1.0, 0.94, 0.84),
+                                                  intensity=2.4)]),
     ])
 
 

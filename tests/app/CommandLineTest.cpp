@@ -35,7 +35,9 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesNonsense) {
                                                        {"--what"},
                                                        {"--headless", "--screenshot", "a.png"},
                                                        {"--frames", "0", "--screenshot", "a.png"},
-                                                       {"--headless", "--gles"}};
+                                                       {"--headless", "--gles"},
+                                                       {"--popup", "Gift;Box"},
+                                                       {"--popup"}};
     for (const auto& args : bad)
         EXPECT_NE(parseCommandLine(args).error, "") << args[0];
 }
