@@ -190,7 +190,7 @@ def main():
     win = None
     if a.win_share > 0:
         with open(a.win_input) as f:
-            win = {"level": 2, "rifle": 0, "frames": 1900, "seed": 1, "input": json.load(f)}
+            win = {"level": 2, "rifle": 0, "frames": 2200, "seed": 1, "input": json.load(f)}
     work = tempfile.mkdtemp(prefix="vantage-soak-")
     data_dir = os.path.join(work, "data")
     os.makedirs(data_dir)

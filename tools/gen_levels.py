@@ -115,6 +115,8 @@ MAT_LAMP = "lamp_lit"
 MAT_HEADLIGHT = "headlight"
 MAT_TAILLIGHT = "taillight"
 MAT_FLASH = "flash"
+MAT_BRASS = "brass"
+MAT_TRAIL = "trail"
 MINIMAP = "minimap"
 CAMERA_RIG = "PlayerCamera"
 WEAPON_RIG = "PlayerWeapon"
@@ -744,6 +746,13 @@ def hud_prefab():
                  children=[label("CauseLabel", "", 44)])
     chopper = card("ChopperAlert", "tc", (0, -220), (820, 80), active=False, pivot=(0.5, 1),
                    children=[label("ChopperText", "HELICOPTER INCOMING!", 40, color=AMBER)])
+    # Over the scope and the crosshair alike; the image is shown only while it flashes.
+    marker = ui("Hitmarker", "c", (0, 0), (110, 110), comps=[
+        image("hitmarker", WHITE, enabled=False),
+        comp("AudioSource", volume=0.8),
+        comp("Hitmarker", Markerimage={"object": "./Hitmarker", "component": "Image"},
+             Source={"object": "./Hitmarker", "component": "AudioSource"},
+             Hitsound="hit_tick", Killsound="kill_confirm")])
     hit = ui("HitOverlay", "fill", (0, 0), (0, 0), active=False,
              comps=[image("scope", rgba(0.8, 0.05, 0.05, 0.45)),
                     comp("Disableit", Timedelay=0.6)])
@@ -762,7 +771,9 @@ def hud_prefab():
     end_panel = ui("Levelcompleteset", "fill", (0, 0), (0, 0), active=False,
                    comps=[image("white", rgba(0, 0, 0, 0.55), raycast=True)], children=[
         card("Card", "c", (0, 0), (900, 760), color=CARD_SOLID, children=[
-            label("Title", "MISSION REPORT", 56, anchor="tc", pos=(0, -40), box=(820, 80)),
+            # Written by the level controller: complete or failed, and why.
+            label("Title", "MISSION REPORT", 56, anchor="tc", pos=(0, -30), box=(820, 80)),
+            label("Cause", "", 32, anchor="tc", pos=(0, -100), box=(820, 50), color=AMBER),
             stat("KillsRow", "KILLS", -150, "Totalkills"),
             stat("HeadshotsRow", "HEADSHOTS", -230, "Totalheadshots"),
             stat("RewardRow", "REWARD", -310, "Totalreward", icon="coin"),
@@ -859,6 +870,8 @@ def hud_prefab():
         Totalreward="./Levelcompleteset/Card/RewardRow/Totalreward",
         Totalcoinstext="./Levelcompleteset/Card/CoinsRow/Totalcoinstext",
         Nextbuttontext="./Levelcompleteset/Card/Nextbutton/Label",
+        Endheadingtext="./Levelcompleteset/Card/Title",
+        Endcausetext="./Levelcompleteset/Card/Cause",
         Pauseset="./Pauseset",
         Resumepageset="./Resumepageset",
         Resumefillimg="./Resumepageset/Card/Countdown/Resumefillimg",
@@ -878,7 +891,7 @@ def hud_prefab():
              matchWidthOrHeight=0.5),
         comp("UiRaycaster"),
         control,
-    ], children=[crosshair, hit, controls, headshot, cause, chopper, tutorial,
+    ], children=[crosshair, hit, controls, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root
 
@@ -916,7 +929,8 @@ def final_bullet():
                 Allanimators=[{"object": cam + "/WeaponRoot", "component": "Animator"}],
                 Clips=["rifle_shot", "land"],
                 Source={"object": bullet, "component": "AudioSource"},
-                Allweapons=["./Finalset/Weapons/%sModel" % n for n in RIFLES])
+                Allweapons=["./Finalset/Weapons/%sModel" % n for n in RIFLES],
+                Trail=bullet + "/Trail")
 
 
 def player_prefab():
@@ -956,10 +970,19 @@ def player_prefab():
             comp("AudioSource", volume=1.0, playOnAwake=False),
             final_bullet(),
         ], children=[
-            part("BulletModel", "capsule", [0, 0, 0], [0.03, 0.05, 0.03], "#C99A3A",
-                 rot=[90, 0, 0]),
-            obj("Followcamera", pos=[0.25, 0.08, -0.6], comps=[
-                comp("Camera", fieldOfView=40, nearClipPlane=0.05, farClipPlane=900, depth=2,
+            # A slim brass round, copper-tipped, about 8 mm across and 4 cm long.
+            obj("BulletModel", layer=LAYER_REPLAY, children=[
+                part("Case", "cylinder", [0, 0, -0.004], [0.008, 0.012, 0.008], "#D9A441",
+                     rot=[90, 0, 0], material=MAT_BRASS, layer=LAYER_REPLAY),
+                part("Tip", "sphere", [0, 0, 0.01], [0.0078, 0.0078, 0.02], "#C2703C",
+                     material=MAT_BRASS, layer=LAYER_REPLAY),
+            ]),
+            # Stretched with the bullet's speed by the replay.
+            part("Trail", "cylinder", [0, 0, -0.5], [0.0025, 0.5, 0.0025], "#E8ECF4",
+                 rot=[90, 0, 0], material=MAT_TRAIL, layer=LAYER_REPLAY),
+            # Close behind and beside the round, so it reads in the frame.
+            obj("Followcamera", pos=[0.12, 0.045, -0.32], comps=[
+                comp("Camera", fieldOfView=40, nearClipPlane=0.02, farClipPlane=900, depth=2,
                      cullingMask=mask_except(LAYER_MAPICON, LAYER_UI)),
             ]),
         ]),
@@ -1046,6 +1069,17 @@ def vantage_building(name, x, z, storeys, w, d, look):
                             ("W", [-w / 2 + t / 2, h + 0.45, 0], [t, 0.5, d]),
                             ("E", [w / 2 - t / 2, h + 0.45, 0], [t, 0.5, d])]:
         kids.append(part("Parapet" + side, "box", pos, size, "#8B857D", collider=True))
+    # Invisible walls along the parapets, taller than any jump: the player stays
+    # on the roof. Shots and the replay bullet pass through them.
+    bounds = []
+    wall_h = 3.0
+    for side, pos, size in [("N", [0, h + 0.2 + wall_h / 2, d / 2 - t / 2], [w, wall_h, t]),
+                            ("S", [0, h + 0.2 + wall_h / 2, -d / 2 + t / 2], [w, wall_h, t]),
+                            ("W", [-w / 2 + t / 2, h + 0.2 + wall_h / 2, 0], [t, wall_h, d]),
+                            ("E", [w / 2 - t / 2, h + 0.2 + wall_h / 2, 0], [t, wall_h, d])]:
+        bounds.append(obj("Bound" + side, pos=pos, scale=size, comps=[
+            comp("BoxCollider", size=[1, 1, 1], raycastTarget=False)]))
+    kids.append(obj("Bounds", children=bounds))
     kids.append(part("StairHut", "box", [-w / 2 + 2.5, h + 1.4, -d / 2 + 2.5], [3.5, 2.6, 3.5],
                      "#8B857D", collider=True))
     kids.append(inst("City/Crate", name="RoofCrate", pos=[w / 2 - 2, h + 0.2, -d / 2 + 2]))
@@ -1310,6 +1344,12 @@ def render_assets():
             {"color": "#FF3B30", "lit": False, "emissive": [1.0, 0.2, 0.15, 1]},
         "render/materials/%s.json" % MAT_FLASH:
             {"color": "#FFD27A", "lit": False, "emissive": [1.0, 0.82, 0.45, 1]},
+        # Polished metal keeps a glint of its own, by night too.
+        "render/materials/%s.json" % MAT_BRASS:
+            {"color": "#D9A441", "lit": True, "emissive": [0.32, 0.22, 0.07, 1]},
+        "render/materials/%s.json" % MAT_TRAIL:
+            {"color": rgba(0.92, 0.94, 1.0, 0.4), "lit": False, "transparent": True,
+             "emissive": [0.45, 0.46, 0.5, 0.4]},
         "render/materials/%s.json" % MAT_BEAM:
             {"color": rgba(1.0, 0.96, 0.82, 0.22), "lit": False, "transparent": True,
              "emissive": [0.35, 0.33, 0.25, 0.35]},

@@ -22,12 +22,17 @@ MAT_FLASH = "flash"
 
 # In the weapon page's order. Damage lives in the player's WeaponDamagevalues.
 # name, title, scoped FOV, delay between shots, magazine, reserve, body, accent, length
+# The scoped field of view is what the zoom toggle gives: a person 1.8 m tall
+# 145 m away (the far end of the levels' ranges) stands at least 60 px tall on
+# a 720 px screen with the first rifle; FULL_ZOOM is the slider's far end, twice
+# the magnification, so the same person is at least 120 px tall.
 RIFLES = [
-    ("Sniper1", "Ranger", 30, 1.2, 5, 30, "#3A3D40", "#6B5A40", 1.05),
-    ("Sniper2", "Hawk", 25, 1.0, 6, 36, "#4A4032", "#2A2C2F", 1.12),
-    ("Sniper3", "Falcon", 20, 0.9, 8, 40, "#2F3A2E", "#1E2220", 1.18),
-    ("Sniper4", "Longbow", 15, 0.8, 10, 50, "#26282C", "#8A6A3A", 1.26),
+    ("Sniper1", "Ranger", 8.5, 1.2, 5, 30, "#3A3D40", "#6B5A40", 1.05),
+    ("Sniper2", "Hawk", 8.0, 1.0, 6, 36, "#4A4032", "#2A2C2F", 1.12),
+    ("Sniper3", "Falcon", 7.5, 0.9, 8, 40, "#2F3A2E", "#1E2220", 1.18),
+    ("Sniper4", "Longbow", 7.0, 0.8, 10, 50, "#26282C", "#8A6A3A", 1.26),
 ]
+FULL_ZOOM = [4.2, 3.9, 3.6, 3.3]
 DAMAGE = [60, 75, 90, 110]
 FLASH_COLOURS = ["#FFD27A", "#FFC46A", "#FFE3A0", "#FFB85A"]
 
@@ -97,7 +102,7 @@ def rifle(i):
         comp("weaponSway", maxrotate=15, speed=2, smooth=0.3),
         comp("genericShooter",
              normalposition=HIP, aimposition=AIM, retractPos=RETRACT, speed=2.0,
-             aimFOV=fov, normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
+             aimFOV=fov, fullzoomFOV=FULL_ZOOM[i], normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
              twohanded=True, rayfirer="./Firepoint", projectilecount=1,
              currentammo=mag, ammo=reserve, ammoToReload=mag, DelayForShoot=delay,
              fireAnim="sniper_fire", reloadAnim="sniper_reload", readyAnim="sniper_ready",

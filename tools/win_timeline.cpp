@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,11 @@ constexpr int kAfterShot = 20;
 constexpr int kWaitStep = 30;  // how much later to look again for a chest in the open
 constexpr int kMaxWaits = 20;
 constexpr float kSpotMargin = 0.04f;  // metres of chest around the aim point
-const Vec2 kDragFrom{0.4f, 0.45f};
+// Where the drags are centred, and the largest piece of one, in screen units.
+const Vec2 kDragCentre{0.475f, 0.45f};
+const Vec2 kPieceSpan{0.4f, 0.6f};
+constexpr int kPieceStride = kDragFrames + 4;
+constexpr int kSettleFrames = kAimToFire - kDragFrames;  // after the last drag
 
 struct Plan {
     int level = 2;
@@ -223,7 +228,8 @@ int plan(const Plan& p) {
     for (int k = 0; k < kills; ++k) {
         // Where everyone is when the fire button goes down, with the view as
         // the previous drags left it; later, if no chest is in the open then.
-        int fire = drag + kAimToFire;
+        // Time for up to three drag pieces before the view settles.
+        int fire = drag + kAimToFire + 2 * kPieceStride;
         json at;
         const json* best = nullptr;
         for (int wait = 0; wait < kMaxWaits && !best; ++wait, fire += kWaitStep) {
@@ -253,20 +259,29 @@ int plan(const Plan& p) {
                                40 / 1.5f * at["sensitivity"].get<float>();
         const Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
                          (wantY - y) / perPixel / at["height"].get<float>());
-        const Vec2 to = kDragFrom + moved;
-        if (to.x < 0.02f || to.x > 0.7f || to.y < 0.02f || to.y > 0.98f) {
-            std::fprintf(stderr, "shot %d: the drag to %s leaves the free screen\n", k + 1,
+        // A narrow scope needs long drags; they are cut into pieces that each
+        // start and end in the free middle of the screen, clear of the
+        // joystick, the mini-map and the buttons (a finger over a control stops
+        // turning the view). The turn is linear in the pixels moved.
+        const int pieces = int(std::ceil(
+            std::max({std::abs(moved.x) / kPieceSpan.x, std::abs(moved.y) / kPieceSpan.y, 1e-6f})));
+        const Vec2 piece = moved / float(pieces);
+        const int lastStart = fire - kSettleFrames - kDragFrames;
+        const int dragAt = std::max(drag, lastStart - (pieces - 1) * kPieceStride);
+        if (dragAt + (pieces - 1) * kPieceStride > lastStart) {
+            std::fprintf(stderr, "shot %d: no time for the %d drags to %s\n", k + 1, pieces,
                          (*best)["name"].get<std::string>().c_str());
             return 1;
         }
-        // The drag comes late enough that the view has eased onto the target.
-        const int dragAt = std::max(drag, fire - kAimToFire);
-        timeline["events"].push_back({{"frame", dragAt},
-                                      {"type", "drag"},
-                                      {"finger", 0},
-                                      {"from", {0.4, 0.45}},
-                                      {"to", {rounded(to.x), rounded(to.y)}},
-                                      {"frames", kDragFrames}});
+        for (int i = 0; i < pieces; ++i) {
+            const Vec2 from = kDragCentre - piece * 0.5f, to = kDragCentre + piece * 0.5f;
+            timeline["events"].push_back({{"frame", dragAt + i * kPieceStride},
+                                          {"type", "drag"},
+                                          {"finger", 0},
+                                          {"from", {rounded(from.x), rounded(from.y)}},
+                                          {"to", {rounded(to.x), rounded(to.y)}},
+                                          {"frames", kDragFrames}});
+        }
         timeline["events"].push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
         planned.push_back((*best)["name"]);
         fires.push_back(fire);

@@ -490,6 +490,26 @@ Buffer ambience() {
     return b;
 }
 
+// A dry tick with a metal ring: the round has found a body.
+Buffer hitTick() {
+    Buffer b(frames(0.18f), 0.0f);
+    addTick(b, 0, 0.6f, 0.003f, 151);
+    addMetal(b, 0, 0.5f, 2100, 0.025f);
+    finish(b, 0.55f);
+    return b;
+}
+
+// The kill: a low thump under a rising two-note chime, short and unmistakable.
+Buffer killConfirm() {
+    Buffer b(frames(0.55f), 0.0f);
+    addSweep(b, 0, 0.3f, 0.9f, 140, 60, 0.06f);
+    addTick(b, 0, 0.5f, 0.004f, 161);
+    addPluck(b, 0.02f, noteHz(84), 0.35f, 0.07f, false);
+    addPluck(b, 0.09f, noteHz(91), 0.4f, 0.1f, false);
+    finish(b, 0.75f);
+    return b;
+}
+
 Buffer uiClick() {
     Buffer b(frames(0.07f), 0.0f);
     Decay env(0.008f);
@@ -579,6 +599,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
         {"enemy_shot", [] { return shot(0.8f, 0.006f, 1900, 0.04f, 150, 0.07f, 0.25f, 0.2f, 31); }},
         {"ambience", ambience},
         {"ui_click", uiClick},
+        {"hit_tick", hitTick},
+        {"kill_confirm", killConfirm},
         {"level_complete", levelComplete},
         {"level_fail", levelFail},
         {"menu_music", menuMusic},

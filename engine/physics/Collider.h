@@ -29,6 +29,9 @@ struct ShapeKey {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // Off: ray casts pass through it while bodies and character controllers
+    // still collide with it (bounds that only keep movers in).
+    bool raycastTarget = true;
     Vec3 center{0.0f};
 
     Collider();
@@ -99,6 +102,7 @@ private:
 template <typename C, typename Builder>
 void describeCollider(Builder& t) {
     t.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+    t.field("raycastTarget", static_cast<bool C::*>(&Collider::raycastTarget));
     t.field("center", static_cast<Vec3 C::*>(&Collider::center));
 }
 

@@ -64,7 +64,13 @@ struct QueryFilter {
         if (perPart && !info->collider) return info->rigidbody != nullptr;
         return (mask & layerBit(objectLayer(*info))) != 0;
     }
-    bool sees(const Collider& c) const { return (mask & layerBit(c.gameObject().layer())) != 0; }
+    // Ray casts pass through colliders that are no ray target; sweeps and
+    // contacts still meet them.
+    bool rays = false;
+    bool sees(const Collider& c) const {
+        if (rays && !c.raycastTarget) return false;
+        return (mask & layerBit(c.gameObject().layer())) != 0;
+    }
 };
 
 // Hands every object whose broadphase box the segment crosses to `visit`.
@@ -529,7 +535,7 @@ template <typename Visit>
 void PhysicsWorld::castRay(Vec3 origin, Vec3 dir, float reach, uint32_t layerMask,
                            QueryTriggers triggers, Visit&& visit) {
     syncIfStale();
-    const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, true, nullptr};
+    const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, true, nullptr, true};
     auto onObject = [&](const btCollisionObject& object) {
         if (!filter.sees(&object)) return;
         const btCollisionShape* shape = object.getCollisionShape();

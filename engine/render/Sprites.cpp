@@ -117,6 +117,26 @@ std::shared_ptr<Texture> crosshair() {
     return c.texture("crosshair");
 }
 
+// Four short diagonal strokes around an open centre: the hit marker, tinted
+// by its image; the outline keeps it readable on a bright sky.
+std::shared_ptr<Texture> hitmarker() {
+    Canvas c(256, 256);
+    const Vec2 m(128, 128);
+    auto strokes = [m](float halfWidth) {
+        return [m, halfWidth](Vec2 p) {
+            float d = 1e9f;
+            for (Vec2 dir : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+                const Vec2 u = glm::normalize(dir);
+                d = std::min(d, segment(p, m + u * 40.0f, m + u * 112.0f, halfWidth));
+            }
+            return d;
+        };
+    };
+    c.paint(strokes(9.0f), kOutline);
+    c.paint(strokes(6.0f), kWhite);
+    return c.texture("hitmarker");
+}
+
 Box around(Vec2 a, Vec2 b, float pad) {
     return {glm::min(a, b) - Vec2(pad), glm::max(a, b) + Vec2(pad)};
 }
@@ -286,9 +306,9 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",     "scope",         "scope2", "scope3", "scope4",
-        "joystick_base", "joystick_knob", "button", "panel",  "health_bar",
-        "star",          "lock",          "coin",   "white",  "circle"};
+        "crosshair",     "scope",  "scope2", "scope3",     "scope4", "joystick_base",
+        "joystick_knob", "button", "panel",  "health_bar", "star",   "lock",
+        "coin",          "white",  "circle", "hitmarker"};
     return n;
 }
 
@@ -321,6 +341,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "coin") return {coin()};
     if (name == "white") return {white()};
     if (name == "circle") return {disc()};
+    if (name == "hitmarker") return {hitmarker()};
     return {};
 }
 

@@ -279,6 +279,8 @@ void AIproperties::CheckHealth(int Damage) {
     }
 
     UIcontrol::Noofenemieskilled += 1;
+    // The counter on screen follows every kill, not only the first second's reading.
+    if (UIcontrol* level = UIcontrol::Obj.get()) level->Settarget();
     Log::info("Exists....");
     cancelInvoke(&AIproperties::Showlevelfail);
     playercontroller* player = playercontroller::Obj.get();

@@ -35,6 +35,7 @@ VANTAGE_REGISTER(Finalbullet, [](auto& t) {
     t.field("Clips", &Finalbullet::Clips);
     t.field("Source", &Finalbullet::Source);
     t.field("Allweapons", &Finalbullet::Allweapons);
+    t.field("Trail", &Finalbullet::Trail);
     t.op("Enablemovenow", &Finalbullet::Enablemovenow);
 })
 
@@ -106,7 +107,7 @@ void Finalbullet::fixedUpdate() {
     // The cap wins over the usual minimum: a target under a unit away is
     // approached below the step speed.
     speed = std::min(std::max(speed + kSpeedStep, kSpeedStep), distance * 0.5f);
-    if (Camera* cam = Followcamera.get())
+    if (Camera* cam = Followcamera.get(); cam && sinceImpact_ < kImpactHold)
         cam->fieldOfView = std::clamp(cam->fieldOfView + 0.5f, kStartFov, kEndFov);
     if (GameObject* model = Bullettransform.get())
         model->transform().rotate(Vec3(0, 0, 1), 50.0f, Space::Self);
@@ -128,12 +129,20 @@ void Finalbullet::onTriggerEnter(Collider& other) {
 void Finalbullet::impact(Collider& collider, Vec3 point) {
     if (impacted_) return;
     impacted_ = true;
-    if (Hitbox* box = hitboxOf(collider))
+    const Transform& bullet = Bulletobj ? Bulletobj->transform() : transform();
+    const Vec3 along = bullet.forward();
+    if (Hitbox* box = hitboxOf(collider)) {
         if (AIproperties* character = box->_Aiproperties.get()) character->Deathcheck();
+        // The round carries the body with it as it falls.
+        if (Rigidbody* part = collider.attachedRigidbody(); part && !part->isKinematic())
+            part->addForce(along * kKnockImpulse, ForceMode::Impulse);
+    }
     if (Rigidbody* body = Bulletobj.get()) {
         body->setVelocity(Vec3(0.0f));
         body->setKinematic(true);
     }
+    placeImpactView(point, along);
+    if (GameObject* trail = Trail.get()) trail->setActive(false);
     Lookcharacternow = true;
     Characterobj = &collider.gameObject();
     if (GameObject* model = Bullettransform.get()) model->setActive(false);
@@ -144,13 +153,48 @@ void Finalbullet::impact(Collider& collider, Vec3 point) {
         }
         playOnce(Source.get(), Clips, 1);
     }
-    if (UIcontrol* level = UIcontrol::Obj.get()) level->invoke(&UIcontrol::ShowLevelComplete, 3.0f);
+    if (UIcontrol* level = UIcontrol::Obj.get())
+        level->invoke(&UIcontrol::ShowLevelComplete, kPanelDelay);
+}
+
+// Back along the shot, out to one side and up, so the line of fire crosses the
+// view and the body falls across it; pulled in where a wall stands between.
+void Finalbullet::placeImpactView(Vec3 point, Vec3 along) {
+    Vec3 side = glm::cross(Vec3(0, 1, 0), along);
+    side = glm::length(side) < 1e-4f ? Vec3(1, 0, 0) : glm::normalize(side);
+    Vec3 offset = -along * kViewBack + side * kViewSide + Vec3(0, kViewUp, 0);
+    const float want = glm::length(offset);
+    offset /= want;
+    float reach = want;
+    // Only the city stands in the way; the body itself or a passer-by does not.
+    if (auto wall = PhysicsWorld::get().raycast(point, offset, want, layerBit(0)))
+        reach = std::max(0.5f, wall->distance - 0.3f);
+    impactView_ = point + offset * reach;
+}
+
+// The streak runs back from the bullet's tail, longer as it speeds up.
+void Finalbullet::stretchTrail() {
+    GameObject* trail = Trail.get();
+    if (!trail || impacted_) return;
+    const float length = std::min(kTrailMax, speed * kTrailPerSpeed);
+    Transform& t = trail->transform();
+    const Vec3 scale = t.localScale();
+    // The streak is a cylinder two units long lying along the bullet's axis.
+    t.setLocalScale(Vec3(scale.x, length * 0.5f, scale.z));
+    t.setLocalPosition(Vec3(0, 0, -0.02f - length * 0.5f));
 }
 
 void Finalbullet::lateUpdate() {
+    stretchTrail();
     Camera* cam = Followcamera.get();
     if (!cam) return;
     if (Lookcharacternow) {
+        // A moment on the impact from behind the bullet, then the cut to the side.
+        sinceImpact_ += Time::deltaTime();
+        if (sinceImpact_ >= kImpactHold) {
+            cam->transform().setPosition(impactView_);
+            cam->fieldOfView = kViewFov;
+        }
         if (GameObject* target = Characterobj.get())
             cam->transform().lookAt(target->transform().position());
     } else {

@@ -67,6 +67,8 @@ VANTAGE_REGISTER(UIcontrol, [](auto& t) {
     t.field("Totalreward", &UIcontrol::Totalreward);
     t.field("Totalcoinstext", &UIcontrol::Totalcoinstext);
     t.field("Nextbuttontext", &UIcontrol::Nextbuttontext);
+    t.field("Endheadingtext", &UIcontrol::Endheadingtext);
+    t.field("Endcausetext", &UIcontrol::Endcausetext);
     t.field("Pauseset", &UIcontrol::Pauseset);
     t.field("Resumepageset", &UIcontrol::Resumepageset);
     t.field("Resumefillimg", &UIcontrol::Resumefillimg);
@@ -276,16 +278,29 @@ void UIcontrol::ShowLevelFail() {
     if (IsLevelfail || IsLevelcomplete) return;
     IsLevelfail = true;
     Enableshoot = false;
+    const std::string cause = failCause();
     HideResumepage();
     leavePause();
     DisEngageallAgents();
     setActive(Allcontrols, false);
     fillEndPanel("RETRY", "0");
+    setText(Endheadingtext, kFailHeading);
+    setText(Endcausetext, cause);
     playSound(Fail);
     if (Ambiencesource) Ambiencesource->stop();
     refreshCoins();
     setActive(Causetextobj, false);
     startRoutine(reportEnd(false));
+}
+
+// A character's fail shows its cause on screen first; otherwise the player
+// either died or ran out of time.
+std::string UIcontrol::failCause() const {
+    if (Causetextobj && Causetextobj->activeSelf() && Levelcausetext) return Levelcausetext->text;
+    if (const playercontroller* player = playercontroller::Obj.get(); player && player->IsDead)
+        return kKilledCause;
+    if (LevelTimervalue <= 0) return kTimeCause;
+    return "";
 }
 
 void UIcontrol::ShowLevelComplete() {
@@ -297,6 +312,8 @@ void UIcontrol::ShowLevelComplete() {
     setActive(Allcontrols, false);
     const int* reward = tableEntry(LevelRewardvalues, Levelselected, "LevelRewardvalues");
     fillEndPanel("NEXT", std::to_string(reward ? *reward : 0));
+    setText(Endheadingtext, kCompleteHeading);
+    setText(Endcausetext, "");
     // Coins only for the first completion of the furthest unlocked mission.
     const int unlocked = Prefs::getInt(Upgradepage::Totalmissionsunlocked, 1);
     if (Levelselected >= unlocked) {

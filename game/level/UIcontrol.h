@@ -68,6 +68,8 @@ public:
     // Panels.
     Ref<GameObject> Levelcompleteset;
     Ref<Text> Totalkills, Totalheadshots, Totalreward, Totalcoinstext, Nextbuttontext;
+    // The shared end panel's heading and, on a fail, its one line of cause.
+    Ref<Text> Endheadingtext, Endcausetext;
     Ref<GameObject> Pauseset;
     Ref<GameObject> Resumepageset;
     Ref<Image> Resumefillimg;
@@ -124,6 +126,13 @@ public:
 
     // "m:ss" of the time left, as the timer shows it.
     static std::string formatTimer(float secondsLeft);
+    // Why this attempt failed, in one line for the end panel.
+    std::string failCause() const;
+
+    static constexpr const char* kCompleteHeading = "MISSION COMPLETE";
+    static constexpr const char* kFailHeading = "MISSION FAILED";
+    static constexpr const char* kKilledCause = "YOU WERE KILLED!";
+    static constexpr const char* kTimeCause = "TIME RAN OUT!";
 
 private:
     enum Sound {

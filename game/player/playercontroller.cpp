@@ -87,9 +87,10 @@ void playercontroller::selectWeapon() {
         if (!rifle) rifle = weapon.getComponentInChildren<genericShooter>();
         auto* assault = weapon.getComponentInChildren<GenericShooter_Assault>();
         if (rifle || assault) {
-            const float aimFOV = rifle ? rifle->aimFOV : assault->aimFOV;
-            UIcontrol::Changefieldview = aimFOV;
-            UIcontrol::diffval = 60 - aimFOV;
+            // The slider's far end: a sniper's full zoom, past the toggle's view.
+            const float full = rifle ? rifle->fullZoom() : assault->aimFOV;
+            UIcontrol::Changefieldview = full;
+            UIcontrol::diffval = 60 - full;
         }
     }
     if (gun >= 0 && gun < int(WeaponDamagevalues.size()))

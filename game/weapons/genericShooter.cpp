@@ -35,6 +35,7 @@ VANTAGE_REGISTER(genericShooter, [](auto& t) {
     t.field("retractPos", &genericShooter::retractPos);
     t.field("speed", &genericShooter::speed);
     t.field("aimFOV", &genericShooter::aimFOV);
+    t.field("fullzoomFOV", &genericShooter::fullzoomFOV);
     t.field("normalFOV", &genericShooter::normalFOV);
     t.field("weaponaimFOV", &genericShooter::weaponaimFOV);
     t.field("weaponnormalFOV", &genericShooter::weaponnormalFOV);

@@ -42,6 +42,9 @@ public:
     Vec3 retractPos{0.0f};
     float speed = 0;
     float aimFOV = 45;
+    // The zoom slider's far end; 0 means the slider stops at `aimFOV`. The zoom
+    // toggle opens the scope at `aimFOV`, the slider can take it further.
+    float fullzoomFOV = 0;
     float normalFOV = 65;
     float weaponaimFOV = 20;
     float weaponnormalFOV = 32;
@@ -99,6 +102,8 @@ public:
     ClipPlayer* clips() const;
     // Target field of view of the main camera while aiming.
     float scopedField() const;
+    // The narrowest field of view the slider reaches.
+    float fullZoom() const { return fullzoomFOV > 0 ? fullzoomFOV : aimFOV; }
 
 private:
     void sample();

@@ -10,7 +10,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/ai/AIproperties.h"
 #include "game/level/Finalbullet.h"
+#include "game/level/Hitmarker.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
 #include "game/weapons/Hitbox.h"
@@ -132,12 +134,30 @@ void raycastfire::bodyHit(const RaycastHit& h) {
     Log::info("----Dummy Check------", body->name(), " :: ", body->tag());
     // Before the damage: the last kill starts the bullet camera at once and it reads this.
     Finalbullet::Finalcharacterpos = body->transform().root()->position();
-    if (Hitbox* box = body->getComponent<Hitbox>()) box->Applydamage(Damagevalue);
-    if (!body->compareTag("Headshot")) return;
+    Hitbox* box = body->getComponent<Hitbox>();
+    AIproperties* character = box ? box->_Aiproperties.get() : nullptr;
+    const bool wasDead = character && character->Isdead;
+    if (box) box->Applydamage(Damagevalue);
+    const bool killed = character && !wasDead && character->Isdead;
+    const bool headshot = body->compareTag("Headshot");
+    // A body already down takes the round without a marker: it tells nothing new.
+    if (Hitmarker* marker = Hitmarker::Obj.get(); marker && character && !wasDead)
+        marker->Show(headshot ? Hitkind::Headshot : killed ? Hitkind::Kill : Hitkind::Body);
+    if (killed) knockDown(h);
+    if (!headshot) return;
     Log::info("Head shot...");
     if (UIcontrol* level = _UIcontrolref.get())
         if (GameObject* banner = level->Headshotobj.get()) banner->setActive(true);
     ++UIcontrol::Noofheadshots;
+}
+
+// The round carries the body with it: the struck part is pushed along the shot
+// so a kill drops at once instead of folding on the spot. The last kill's body
+// is kinematic until the replay bullet arrives, so the push does nothing there.
+void raycastfire::knockDown(const RaycastHit& h) {
+    Rigidbody* part = h.rigidbody;
+    if (!part || part->isKinematic()) return;
+    part->addForce(transform().forward() * kKnockdownImpulse, ForceMode::Impulse);
 }
 
 void raycastfire::plainHit(const RaycastHit& h) {

@@ -48,6 +48,8 @@ public:
 
     static constexpr float kRange = 1000.0f;
     static constexpr float kShootingWindow = 1.5f;
+    // Newton-seconds given to the struck part of a body the shot killed.
+    static constexpr float kKnockdownImpulse = 35.0f;
 
     void awake() override;
     void start() override;
@@ -74,6 +76,7 @@ private:
     void bodyHit(const RaycastHit& h);
     void plainHit(const RaycastHit& h);
     void spawnBlood(const RaycastHit& h);
+    void knockDown(const RaycastHit& h);
 
     Ref<Camera> sight_;
     // Where the rifle holds its muzzle; the pose the rifle would give the firer.

@@ -16,7 +16,7 @@ namespace {
 // The scripted win: scope in, turn to each enemy in turn, fire, then the bullet
 // camera and the level-complete panel. Long enough for the panel to pay.
 const std::string kWinArgs =
-    std::string("--level 2 --seed 1 --frames 1900 --report json --input ") + VANTAGE_TEST_DATA +
+    std::string("--level 2 --seed 1 --frames 2200 --report json --input ") + VANTAGE_TEST_DATA +
     "/win_level2.json";
 
 struct GameRun {

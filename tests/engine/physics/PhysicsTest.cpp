@@ -403,6 +403,37 @@ TEST_F(PhysicsTest, CharacterControllerStandsWalksAndSlidesAlongWalls) {
     EXPECT_EQ(body->transform().position(), before);
 }
 
+// A collider that is no ray target still stops a walker and a falling body,
+// while rays of any mask pass through it to what lies behind.
+TEST_F(PhysicsTest, ColliderThatIsNoRayTargetBlocksMoversNotRays) {
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* bound = box("Bound", {0, 1.5f, 3}, {40, 3, 0.2f});
+    bound->getComponent<BoxCollider>()->raycastTarget = false;
+    GameObject* behind = box("Behind", {6, 1, 8}, {4, 2, 1});
+    GameObject* walker = GameObject::create("Player");
+    walker->transform().setPosition({0, 0.05f, 0});
+    auto* cc = walker->addComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    for (int i = 0; i < 60; ++i)
+        cc->move({0, -0.1f, 0.1f});
+    EXPECT_NEAR(walker->transform().position().z, 2.9f - cc->radius, 0.05f);
+
+    for (uint32_t mask : {kAllLayers, layerBit(0)}) {
+        const auto hit = physics.raycast({6, 1, 0}, {0, 0, 1}, 100, mask);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->gameObject, behind);
+    }
+    EXPECT_EQ(physics.raycastAll({6, 1, 0}, {0, 0, 1}, 100).size(), 1u);
+
+    GameObject* ball = GameObject::create("Ball");
+    ball->transform().setPosition({0, 1.5f, 3.8f});
+    ball->addComponent<SphereCollider>()->radius = 0.3f;
+    auto* body = ball->addComponent<Rigidbody>();
+    body->setVelocity({0, 0, -4});
+    steps(60);
+    EXPECT_GT(ball->transform().position().z, 3.0f) << "the ball went through the bound";
+}
+
 TEST_F(PhysicsTest, CharacterControllerClimbsStepsButNotWalls) {
     box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     box("Step", {0, 0.1f, 3}, {4, 0.2f, 2});   // 0.2 high: climbable

@@ -151,7 +151,19 @@ TEST_F(FinalbulletTest, EnteringAHitBoxRagdollsTheCharacterAndCompletesTheLevelL
     EXPECT_NEAR(glm::distance(at, body->transform().position()), 0, 1e-3f);
     EXPECT_LT(at.z, 3.0f);
 
-    engine.runFrames(int(2.9f / kStep), kStep);
+    // The camera holds on the impact, then cuts to the side of the line of fire,
+    // looking at the struck body.
+    const Vec3 riding = follow->transform().position();
+    engine.runFrames(int(Finalbullet::kImpactHold / kStep) + 2, kStep);
+    const Vec3 view = follow->transform().position();
+    EXPECT_GT(glm::distance(view, riding), 1.0f);
+    EXPECT_GT(std::abs(view.x), 1.5f) << "beside the line of fire";
+    EXPECT_LT(view.z, at.z) << "back along the shot";
+    const Vec3 toBody = glm::normalize(target->Allrigidbodyobjs[0]->transform().position() - view);
+    EXPECT_GT(glm::dot(follow->transform().forward(), toBody), 0.999f);
+
+    engine.runFrames(int((Finalbullet::kPanelDelay - 0.1f - Finalbullet::kImpactHold) / kStep) - 2,
+                     kStep);
     EXPECT_FALSE(level->IsLevelcomplete);
     engine.runFrames(int(0.2f / kStep), kStep);
     EXPECT_TRUE(level->IsLevelcomplete);

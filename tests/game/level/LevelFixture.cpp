@@ -160,6 +160,8 @@ void LevelFixture::build(int level) {
     ui->Totalcoinstext = label("Coins", end);
     button("Next", end, {960, 200}, "Gotohomenow");
     ui->Nextbuttontext = label("Nexttext", at("Levelcomplete/Next"));
+    ui->Endheadingtext = label("Heading", end);
+    ui->Endcausetext = label("Endcause", end);
     button("Bonus", end, {1300, 200}, "WatchvideGetReward");
 
     GameObject* pause = panel("Pause", canvas, false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -108,6 +110,62 @@ TEST_F(UIcontrolTest, TwoDeathsAreResumedThroughTheVideoRewardAndTheThirdFailsAt
     EXPECT_FALSE(ui->Isresumepageopened);
     EXPECT_EQ(text(ui->Nextbuttontext), "RETRY");
 }
+
+// The shared end panel says which end it is and, on a fail, why.
+struct EndCase {
+    const char* name;
+    std::function<void(LevelFixture&)> end;
+    const char* heading;
+    const char* cause;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndPanel : public LevelFixture, public ::testing::WithParamInterface<EndCase> {
+public:
+    using LevelFixture::player;
+    using LevelFixture::seconds;
+    using LevelFixture::ui;
+};
+
+TEST_P(EndPanel, HeadingAndFailCause) {
+    build(3);
+    ui->Causetextobj->setActive(false);
+    GetParam().end(*this);
+    ASSERT_TRUE(ui->Levelcompleteset->activeSelf());
+    EXPECT_EQ(text(ui->Endheadingtext), GetParam().heading);
+    EXPECT_EQ(text(ui->Endcausetext), GetParam().cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndPanel,
+    ::testing::Values(
+        EndCase{"TimeRanOut",
+                [](LevelFixture& f) {
+                    static_cast<EndPanel&>(f).ui->LevelTimervalue = 0.1f;
+                    static_cast<EndPanel&>(f).seconds(5.5f);
+                },
+                UIcontrol::kFailHeading, UIcontrol::kTimeCause},
+        EndCase{"KilledThreeTimes",
+                [](LevelFixture& f) {
+                    auto& t = static_cast<EndPanel&>(f);
+                    t.ui->Resumecount = 2;
+                    t.player->DamagePlayer(500);
+                },
+                UIcontrol::kFailHeading, UIcontrol::kKilledCause},
+        EndCase{"ACharactersFail",
+                [](LevelFixture& f) {
+                    auto& t = static_cast<EndPanel&>(f);
+                    t.ui->Levelcausetext->text = "THE COURIER GOT AWAY!";
+                    t.ui->Causetextobj->setActive(true);
+                    t.ui->ShowLevelFail();
+                },
+                UIcontrol::kFailHeading, "THE COURIER GOT AWAY!"},
+        EndCase{"Win", [](LevelFixture& f) { static_cast<EndPanel&>(f).ui->ShowLevelComplete(); },
+                UIcontrol::kCompleteHeading, ""}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UIcontrolTest, PauseFreezesTheTimerAndNamedCallsUntilResumed) {
     build(3);

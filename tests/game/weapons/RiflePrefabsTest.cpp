@@ -44,7 +44,8 @@ TEST_P(RiflePrefabsTest, SelectedRifleComesUpAndItsShotLands) {
     auto* body = playercontroller::Obj.get();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(&rifle->gameObject(), body->Allguns[size_t(index)].get());
-    EXPECT_FLOAT_EQ(UIcontrol::Changefieldview, rifle->aimFOV);
+    EXPECT_FLOAT_EQ(UIcontrol::Changefieldview, rifle->fullZoom());
+    EXPECT_LT(rifle->fullZoom(), rifle->aimFOV);
     EXPECT_EQ(body->Assignweapondamagevalue, body->WeaponDamagevalues[size_t(index)]);
     ASSERT_NE(rifle->Cam.get(), nullptr);
     ASSERT_NE(rifle->rayfirer.get(), nullptr);

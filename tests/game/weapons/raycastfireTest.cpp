@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/ai/AIproperties.h"
 #include "game/level/Finalbullet.h"
+#include "game/level/Hitmarker.h"
 #include "game/level/UIcontrol.h"
 #include "game/weapons/Hitbox.h"
 
@@ -37,6 +38,7 @@ public:
         banner = GameObject::create("Headshot", &levelObj->transform());
         banner->setActive(false);
         level->Headshotobj = banner;
+        marker = GameObject::create("Hitmarker")->addComponent<Hitmarker>();
 
         GameObject* firerObj = GameObject::create("Firepoint");
         firer = firerObj->addComponent<raycastfire>();
@@ -98,6 +100,7 @@ public:
     GameObject* banner = nullptr;
     raycastfire* firer = nullptr;
     AIproperties* character = nullptr;
+    Hitmarker* marker = nullptr;
 };
 
 struct ZoneCase {
@@ -105,6 +108,7 @@ struct ZoneCase {
     std::function<void(RaycastfireTest&)> build;
     int blood, decals, damage, headshots;
     bool targetRecorded;
+    Hitkind marker;
 };
 
 void PrintTo(const ZoneCase& c, std::ostream* os) {
@@ -129,24 +133,30 @@ TEST_P(ZoneTable, ResolvesTheRay) {
     EXPECT_EQ(UIcontrol::Noofheadshots, c.headshots);
     EXPECT_EQ(banner->activeSelf(), c.headshots > 0);
     EXPECT_EQ(Finalbullet::Finalcharacterpos, c.targetRecorded ? Vec3(0, -1, 10) : Vec3(-1.0f));
+    EXPECT_EQ(marker->lastKind(), c.marker);
+    EXPECT_EQ(marker->showing(), c.marker != Hitkind::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZoneTable,
-    ::testing::Values(
-        ZoneCase{"NothingAhead", [](auto&) {}, 0, 0, 0, 0, false},
-        ZoneCase{"OnlyLayer18", [](auto& t) { t.wall("Untagged", 18); }, 0, 0, 0, 0, false},
-        ZoneCase{"ColliderTaggedHead", [](auto& t) { t.bodyPart("Head", 0, 3); }, 1, 0, 0, 0,
-                 false},
-        ZoneCase{"Layer10BodyPart", [](auto& t) { t.bodyPart("Hitbox", 10, 3); }, 1, 0, 0, 0,
-                 false},
-        ZoneCase{"HitboxTimesTwo", [](auto& t) { t.bodyPart("Hitbox", 0, 2); }, 1, 0, 80, 0, true},
-        ZoneCase{"HeadshotTimesThree", [](auto& t) { t.bodyPart("Headshot", 0, 3); }, 1, 0, 120, 1,
-                 true},
-        ZoneCase{"HitboxTagWithoutHitbox", [](auto& t) { t.bodyPart("Hitbox", 0, 2, false); }, 1, 0,
-                 0, 0, true},
-        ZoneCase{"PlainSurface", [](auto& t) { t.wall("Untagged"); }, 0, 1, 0, 0, false},
-        ZoneCase{"AnyOtherTag", [](auto& t) { t.wall("Player"); }, 0, 0, 0, 0, false}),
+    ::testing::Values(ZoneCase{"NothingAhead", [](auto&) {}, 0, 0, 0, 0, false, Hitkind::None},
+                      ZoneCase{"OnlyLayer18", [](auto& t) { t.wall("Untagged", 18); }, 0, 0, 0, 0,
+                               false, Hitkind::None},
+                      ZoneCase{"ColliderTaggedHead", [](auto& t) { t.bodyPart("Head", 0, 3); }, 1,
+                               0, 0, 0, false, Hitkind::None},
+                      ZoneCase{"Layer10BodyPart", [](auto& t) { t.bodyPart("Hitbox", 10, 3); }, 1,
+                               0, 0, 0, false, Hitkind::None},
+                      ZoneCase{"HitboxTimesTwo", [](auto& t) { t.bodyPart("Hitbox", 0, 2); }, 1, 0,
+                               80, 0, true, Hitkind::Body},
+                      ZoneCase{"HeadshotTimesThree", [](auto& t) { t.bodyPart("Headshot", 0, 3); },
+                               1, 0, 120, 1, true, Hitkind::Headshot},
+                      ZoneCase{"HitboxTagWithoutHitbox",
+                               [](auto& t) { t.bodyPart("Hitbox", 0, 2, false); }, 1, 0, 0, 0, true,
+                               Hitkind::None},
+                      ZoneCase{"PlainSurface", [](auto& t) { t.wall("Untagged"); }, 0, 1, 0, 0,
+                               false, Hitkind::None},
+                      ZoneCase{"AnyOtherTag", [](auto& t) { t.wall("Player"); }, 0, 0, 0, 0, false,
+                               Hitkind::None}),
     [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastfireTest, EveryRayOfAShotDamagesAndCountsHeadshots) {
@@ -156,6 +166,40 @@ TEST_F(RaycastfireTest, EveryRayOfAShotDamagesAndCountsHeadshots) {
     shoot();
     EXPECT_EQ(character->Healthvalue, 1000 - 240);
     EXPECT_EQ(UIcontrol::Noofheadshots, 2);
+}
+
+// A kill reads differently from a wound, a headshot differently from both, and
+// a body already down gets no marker; the marker goes after its moment.
+TEST_F(RaycastfireTest, HitMarkerTellsWoundKillAndHeadshotApart) {
+    struct Case {
+        const char* tag;
+        int health;
+        bool dead;
+        Hitkind expected;
+    } cases[] = {
+        {"Hitbox", 1000, false, Hitkind::Body},
+        {"Hitbox", 50, false, Hitkind::Kill},
+        {"Headshot", 50, false, Hitkind::Headshot},
+        {"Hitbox", 50, true, Hitkind::None},
+    };
+    firer->Damagevalue = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " health " + std::to_string(c.health));
+        GameObject* part = bodyPart(c.tag, 0, 1);
+        engine.frame(kFrame);
+        character->Healthvalue = c.health;
+        character->Isdead = c.dead;
+        const int before = marker->shownCount();
+        shoot();
+        EXPECT_EQ(marker->shownCount() - before, c.expected == Hitkind::None ? 0 : 1);
+        if (c.expected != Hitkind::None) {
+            EXPECT_EQ(marker->lastKind(), c.expected);
+        }
+        engine.runFrames(90, kFrame);
+        EXPECT_FALSE(marker->showing());
+        engine.world().destroy(&part->transform().root()->gameObject());
+        engine.frame(kFrame);
+    }
 }
 
 TEST_F(RaycastfireTest, HeadshotOnADeadCharacterStillCounts) {
