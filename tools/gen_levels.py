@@ -736,9 +736,13 @@ def hud_prefab():
     # the picture's native size so the vignette covers the screen.
     scope = ui("Sniperscope", "c", (0, 0), (2560, 1080),
                comps=[image("scope", WHITE, enabled=False)])
+    # A shot through the scope lights its rim, never the reticle's centre.
+    scope_flash = ui("Scopeflash", "c", (0, 0), (1080, 1080), active=False,
+                     comps=[image("scope_flash", WHITE), comp("Disableit", Timedelay=0.07)])
     # Inside the controls, behind every button: it goes with them when the
     # final-kill replay or an end panel hides the controls.
     controls["children"].insert(0, scope)
+    controls["children"].insert(1, scope_flash)
     headshot = card("Headshot", "c", (0, 220), (560, 110), active=False,
                     comps=[comp("Disableit", Timedelay=1.5)],
                     children=[label("HeadshotText", "HEADSHOT!", 64, color=AMBER)])
@@ -864,6 +868,7 @@ def hud_prefab():
         Mapset="./Allcontrols/Minimap",
         Allcontrols="./Allcontrols",
         _Zoomslider="./Allcontrols/ZoomSlider",
+        Scopeflashobj="./Allcontrols/Scopeflash",
         Levelcompleteset="./Levelcompleteset",
         Totalkills="./Levelcompleteset/Card/KillsRow/Totalkills",
         Totalheadshots="./Levelcompleteset/Card/HeadshotsRow/Totalheadshots",

@@ -8,6 +8,7 @@ blood prefabs, and the rifles' clips. The game never runs this; its output is co
 Run from the repository root: python3 tools/gen_rifles.py
 """
 import json
+import math
 import os
 
 import content  # noqa: E402
@@ -19,6 +20,8 @@ content.PRECISION = 4
 
 LAYER_WEAPON = 9
 MAT_FLASH = "flash"
+MAT_FIREGLOW = "fireglow"
+MAT_TRAIL = "trail"
 
 # In the weapon page's order. Damage lives in the player's WeaponDamagevalues.
 # name, title, scoped FOV, delay between shots, magazine, reserve, body, accent, length
@@ -119,7 +122,8 @@ def rifle(i):
         obj("Firepoint", pos=[0, 0.015, muzzle_z], layer=LAYER_WEAPON, comps=[
             comp("AudioSource", playOnAwake=False, volume=1.0),
             comp("raycastfire", impactnormal="effects/Decal",
-                 impactnormalparticle="effects/ImpactSparks", BloodPart2="effects/Blood"),
+                 impactnormalparticle="effects/ImpactSparks", BloodPart2="effects/Blood",
+                 tracer="effects/Tracer"),
         ]),
         flash,
         obj("ShellPos", pos=[0.06, 0.03, -0.03], rot=[0, 90, 0], layer=LAYER_WEAPON),
@@ -248,18 +252,28 @@ def assault_controller():
 
 def effects():
     out = {}
+    # Fire, not a ball: a white-hot core, a yellow tongue along the barrel, four
+    # orange petals flaring out and a soft glow round them.
     for i, colour in enumerate(FLASH_COLOURS):
         size = 0.18 + 0.03 * i
+        petals = []
+        for k, turn in enumerate((45, 135, 225, 315)):
+            a = math.radians(turn)
+            petals.append(part("Petal%d" % (k + 1), "sphere",
+                               [math.cos(a) * size * 0.32, math.sin(a) * size * 0.32, size * 0.5],
+                               [size * 0.2, size * 0.2, size * 1.2], "#FF8A2B",
+                               material=MAT_FLASH,
+                               rot=[-math.sin(a) * 55, math.cos(a) * 55, 0]))
         out["effects/Muzzleflash%d" % (i + 1)] = obj(
             "Muzzleflash%d" % (i + 1), layer=LAYER_WEAPON, active=False,
             comps=[comp("Disableit", Timedelay=0.06)], children=[
-                part("Flash", "sphere", [0, 0, size * 0.6], [size, size, size * 1.8], colour,
-                     material=MAT_FLASH),
-                part("Star", "box", [0, 0, size * 0.5], [size * 1.6, 0.02, 0.02], "#FFF1C2",
-                     material=MAT_FLASH, rot=[0, 0, 45]),
-                part("Star2", "box", [0, 0, size * 0.5], [size * 1.6, 0.02, 0.02], "#FFF1C2",
-                     material=MAT_FLASH, rot=[0, 0, -45]),
-            ])
+                part("Core", "sphere", [0, 0, size * 0.3], [size * 0.45, size * 0.45, size * 0.8],
+                     "#FFF4C8", material=MAT_FLASH),
+                part("Tongue", "sphere", [0, 0, size * 1.0], [size * 0.38, size * 0.38, size * 2.2],
+                     colour, material=MAT_FLASH),
+                part("Glow", "sphere", [0, 0, size * 0.55], [size * 1.3, size * 1.3, size * 1.1],
+                     "#FF9A3A", material=MAT_FIREGLOW),
+            ] + petals)
     out["effects/MuzzleflashAssault"] = obj(
         "MuzzleflashAssault", layer=LAYER_WEAPON, active=False,
         comps=[comp("Disableit", Timedelay=0.05)], children=[
@@ -275,6 +289,13 @@ def effects():
     out["effects/AssaultHole"] = obj("AssaultHole", children=[
         part("Hole", "cylinder", [0, 0.006, 0], [0.12, 0.004, 0.12], "#101010", layer=0),
         part("Ring", "cylinder", [0, 0.004, 0], [0.24, 0.003, 0.24], "#5A534C", layer=0),
+    ])
+    # A faint streak along a shot, in the world; the firer sets its length as
+    # its z scale. Two centimetres thick, gone in a blink.
+    out["effects/Tracer"] = obj("Tracer", layer=0, active=False,
+                                comps=[comp("Disableit", Timedelay=0.12)], children=[
+        part("Streak", "cylinder", [0, 0, 0.5], [0.02, 0.5, 0.02], "#FFE6B0", rot=[90, 0, 0],
+             material=MAT_TRAIL, layer=0),
     ])
     out["effects/Casing"] = obj("Casing", layer=LAYER_WEAPON, comps=[
         comp("Rigidbody", mass=0.6, drag=0.1, angularDrag=2.0),
@@ -390,6 +411,9 @@ def main():
     written.append(write_json("anim/%s.json" % ASSAULT_CONTROLLER, assault_controller()))
     written.append(write_json("render/materials/%s.json" % MAT_REDDOT,
                               {"color": "#FF2A2A", "lit": False, "emissive": [1.0, 0.1, 0.1, 1]}))
+    written.append(write_json("render/materials/%s.json" % MAT_FIREGLOW,
+                              {"color": [1.0, 0.62, 0.25, 0.45], "lit": False,
+                               "transparent": True, "emissive": [0.9, 0.5, 0.15, 0.45]}))
     for rel, data in sorted(effects().items()):
         written.append(write_json("prefabs/%s.json" % rel, data))
     for rel, data in sorted(clips().items()):

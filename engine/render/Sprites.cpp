@@ -137,6 +137,22 @@ std::shared_ptr<Texture> hitmarker() {
     return c.texture("hitmarker");
 }
 
+// The glow a shot throws round the inside of the scope's rim (the scope's view
+// is 0.47 of its height across, as here): warm and strongest at the edge,
+// gone well before the centre.
+std::shared_ptr<Texture> scopeFlash() {
+    Canvas c(512, 512);
+    const Vec2 m(256, 256);
+    const float r = 512 * 0.47f;
+    c.each(c.all(), [&](Vec2 p, float* px) {
+        const float d = glm::length(p - m);
+        if (d > r + 2) return;
+        const float t = std::clamp((d - r * 0.62f) / (r * 0.38f), 0.0f, 1.0f);
+        Canvas::over(px, Color(1.0f, 0.72f, 0.32f, 1), t * t * 0.85f);
+    });
+    return c.texture("scope_flash");
+}
+
 Box around(Vec2 a, Vec2 b, float pad) {
     return {glm::min(a, b) - Vec2(pad), glm::max(a, b) + Vec2(pad)};
 }
@@ -306,9 +322,9 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",     "scope",  "scope2", "scope3",     "scope4", "joystick_base",
-        "joystick_knob", "button", "panel",  "health_bar", "star",   "lock",
-        "coin",          "white",  "circle", "hitmarker"};
+        "crosshair",     "scope",  "scope2", "scope3",     "scope4",     "joystick_base",
+        "joystick_knob", "button", "panel",  "health_bar", "star",       "lock",
+        "coin",          "white",  "circle", "hitmarker",  "scope_flash"};
     return n;
 }
 
@@ -342,6 +358,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "white") return {white()};
     if (name == "circle") return {disc()};
     if (name == "hitmarker") return {hitmarker()};
+    if (name == "scope_flash") return {scopeFlash()};
     return {};
 }
 

@@ -61,6 +61,7 @@ VANTAGE_REGISTER(UIcontrol, [](auto& t) {
     t.field("Mapset", &UIcontrol::Mapset);
     t.field("Allcontrols", &UIcontrol::Allcontrols);
     t.field("_Zoomslider", &UIcontrol::_Zoomslider);
+    t.field("Scopeflashobj", &UIcontrol::Scopeflashobj);
     t.field("Levelcompleteset", &UIcontrol::Levelcompleteset);
     t.field("Totalkills", &UIcontrol::Totalkills);
     t.field("Totalheadshots", &UIcontrol::Totalheadshots);

@@ -64,6 +64,8 @@ public:
     Ref<GameObject> Mapset;
     Ref<GameObject> Allcontrols;
     Ref<Slider> _Zoomslider;
+    // Lights the scope's rim for a moment when a shot is fired through it.
+    Ref<GameObject> Scopeflashobj;
 
     // Panels.
     Ref<GameObject> Levelcompleteset;

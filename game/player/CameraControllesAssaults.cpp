@@ -109,7 +109,23 @@ void CameraControllesAssaults::fixedUpdate() {
     const float t = std::clamp(4 * dt, 0.0f, 1.0f);
     FinalRotWithLerp.x += (rotationX - FinalRotWithLerp.x) * t;
     FinalRotWithLerp.y += (rotationY - FinalRotWithLerp.y) * t;
+    settleRecoil(dt);
     apply();
+}
+
+void CameraControllesAssaults::Recoil(float degrees) {
+    // The peak of a critically damped spring started at rest with speed v is
+    // v / (spring * e).
+    recoilSpeed_ += degrees * kRecoilSpring * 2.7182818f;
+}
+
+void CameraControllesAssaults::settleRecoil(float dt) {
+    if (recoil_ == 0 && recoilSpeed_ == 0) return;
+    const float w = kRecoilSpring;
+    recoilSpeed_ += (-w * w * recoil_ - 2 * w * recoilSpeed_) * dt;
+    recoil_ += recoilSpeed_ * dt;
+    // At rest again: exactly where the view was aimed.
+    if (std::abs(recoil_) < 1e-4f && std::abs(recoilSpeed_) < 1e-3f) recoil_ = recoilSpeed_ = 0;
 }
 
 void CameraControllesAssaults::easeFieldOfView(float dt) {
@@ -176,7 +192,7 @@ void CameraControllesAssaults::teachLooking(const Touch& touch) {
 
 void CameraControllesAssaults::apply() {
     transform().setLocalEulerAngles(
-        Vec3(extraXVal - FinalRotWithLerp.y, FinalRotWithLerp.x + extraYVal, 0));
+        Vec3(extraXVal - FinalRotWithLerp.y - recoil_, FinalRotWithLerp.x + extraYVal, 0));
 }
 
 void CameraControllesAssaults::ZoomCamera() {

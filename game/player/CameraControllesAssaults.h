@@ -50,14 +50,25 @@ public:
 
     void ZoomCamera();
     void ExtraZoom();
+    // A shot's kick: the view jumps up by about `degrees` and springs back to
+    // where it was aimed within half a second.
+    void Recoil(float degrees);
+    // Degrees the view is kicked up right now.
+    float recoil() const { return recoil_; }
+
+    // Spring of the kick, per second: critically damped, so it never overshoots.
+    static constexpr float kRecoilSpring = 14.0f;
 
 private:
+    void settleRecoil(float dt);
     void easeFieldOfView(float dt);
     void lookWith(const Touch& touch, int count);
     bool startsOnControl(Vec2 screen) const;
     void teachLooking(const Touch& touch);
     void apply();
     Vec2 tutorialStart_{0.0f};
+    float recoil_ = 0;
+    float recoilSpeed_ = 0;
 };
 
 }  // namespace vantage::game

@@ -213,8 +213,14 @@ void genericShooter::checkFire(float dt) {
 
 void genericShooter::fire() {
     invoke(&genericShooter::OnShoot, DelayForShoot);
-    if (GameObject* flash = muzzle.get(); flash && !flash->activeSelf()) flash->setActive(true);
+    flashMuzzle();
     if (GameObject* firer = rayfirer.get()) firer->sendMessage(&raycastfire::fire);
+    // The kick comes after the shot has left along the line of sight.
+    if (CameraControllesAssaults* look = CameraControllesAssaults::myScript.get()) {
+        const Camera* cam = Cam.get();
+        const float field = cam ? cam->fieldOfView : normalFOV;
+        look->Recoil(std::clamp(field * kRecoilShare, kRecoilMin, kRecoilMax));
+    }
     if (AudioSource* source = fireAudioSource.get(); source && fireSound) {
         source->pitch = 0.98f + 0.1f * Random::range(0.0f, 1.0f);
         source->clip = fireSound;
@@ -229,6 +235,21 @@ void genericShooter::fire() {
     startRoutine(ejectshell(shellejectdelay));
     if (currentammo <= 0) reload();
     Log::info("No of times...");
+}
+
+// Through the scope the flash would sit on the reticle, over the target: it
+// lights the scope's rim instead. Otherwise the muzzle's own flash shows.
+void genericShooter::flashMuzzle() {
+    const UIcontrol* level = UIcontrol::Obj.get();
+    const bool scoped = level && level->Sniperscope && level->Sniperscope->enabled();
+    if (scoped) {
+        if (GameObject* rim = level->Scopeflashobj.get()) {
+            rim->setActive(false);  // a fresh flash each shot
+            rim->setActive(true);
+        }
+        return;
+    }
+    if (GameObject* flash = muzzle.get(); flash && !flash->activeSelf()) flash->setActive(true);
 }
 
 void genericShooter::reload() {

@@ -105,7 +105,13 @@ public:
     // The narrowest field of view the slider reaches.
     float fullZoom() const { return fullzoomFOV > 0 ? fullzoomFOV : aimFOV; }
 
+    // The view's kick per shot: this share of the field of view, within limits (degrees).
+    static constexpr float kRecoilShare = 0.12f;
+    static constexpr float kRecoilMin = 0.6f;
+    static constexpr float kRecoilMax = 2.5f;
+
 private:
+    void flashMuzzle();
     void sample();
     void zoom(float dt);
     void aimOrHip(float dt);

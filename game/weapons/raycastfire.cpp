@@ -27,6 +27,7 @@ VANTAGE_REGISTER(raycastfire, [](auto& t) {
     t.field("impactnormal", &raycastfire::impactnormal);
     t.field("impactnormalparticle", &raycastfire::impactnormalparticle);
     t.field("BloodPart2", &raycastfire::BloodPart2);
+    t.field("tracer", &raycastfire::tracer);
     t.op("fire", &raycastfire::fire);
     t.op("firebullet", &raycastfire::firebullet);
 })
@@ -45,6 +46,7 @@ void raycastfire::awake() {
 void raycastfire::start() {
     Allbulletshots.fill(impactnormal, Vec3(0.0f), Quat(1, 0, 0, 0));
     Allbulletimpactparticle.fill(impactnormalparticle, Vec3(0.0f), Quat(1, 0, 0, 0));
+    if (tracer) Alltracers.fill(tracer, Vec3(0.0f), Quat(1, 0, 0, 0));
     if (playercontroller* player = playercontroller::Obj.get())
         Damagevalue = player->Assignweapondamagevalue;
     if (UIcontrol* level = UIcontrol::Obj.get()) _UIcontrolref = level;
@@ -108,6 +110,7 @@ void raycastfire::firebullet() {
     PhysicsWorld& physics = PhysicsWorld::get();
     hit = physics.raycast(transform().position(), transform().forward(), kRange,
                           uint32_t(_Layermaskval));
+    showTracer(hit ? hit->distance : kTracerReach);
     if (!hit) return;
     switch (classify(*hit)) {
         case HitZone::BloodOnly:
@@ -122,6 +125,27 @@ void raycastfire::firebullet() {
         case HitZone::None:
             break;
     }
+}
+
+// The tracer runs from the rifle's muzzle (below the line of sight, so through
+// the scope it rises into the centre rather than sitting on it) to where the
+// ray ended. Its object's z axis points along it, its z scale is its length.
+void raycastfire::showTracer(float length) {
+    const float reach = std::min(length, kTracerReach);
+    GameObject* streak = Alltracers.firstFree();
+    if (!streak) return;
+    const Transform& firer = transform();
+    const Transform* rifle = firer.parent();
+    const Vec3 muzzle = rifle ? rifle->transformPoint(muzzle_) : firer.position();
+    const Vec3 end = firer.position() + firer.forward() * reach;
+    const Vec3 along = end - muzzle;
+    const float span = glm::length(along) - kTracerStart;
+    if (span <= 0) return;
+    const Vec3 dir = along / glm::length(along);
+    Transform& t = streak->transform();
+    t.setPositionAndRotation(muzzle + dir * kTracerStart, lookRotation(dir));
+    t.setLocalScale(Vec3(1, 1, span));
+    streak->setActive(true);
 }
 
 void raycastfire::spawnBlood(const RaycastHit& h) {

@@ -38,8 +38,12 @@ public:
     std::shared_ptr<Prefab> impactnormal;
     std::shared_ptr<Prefab> impactnormalparticle;
     std::shared_ptr<Prefab> BloodPart2;
+    // A faint streak along every ray, from a little ahead of the muzzle to
+    // where the ray ended; optional.
+    std::shared_ptr<Prefab> tracer;
     ObjectPool Allbulletshots{kPoolSize};
     ObjectPool Allbulletimpactparticle{kPoolSize};
+    ObjectPool Alltracers{kPoolSize};
     int _Layermaskval = ~(1 << 18);
     Ref<UIcontrol> _UIcontrolref;
     std::optional<RaycastHit> hit;
@@ -48,6 +52,9 @@ public:
 
     static constexpr float kRange = 1000.0f;
     static constexpr float kShootingWindow = 1.5f;
+    // The tracer starts this far ahead of the firer and reaches at most this far.
+    static constexpr float kTracerStart = 4.0f;
+    static constexpr float kTracerReach = 400.0f;
     // Newton-seconds given to the struck part of a body the shot killed.
     static constexpr float kKnockdownImpulse = 35.0f;
 
@@ -77,6 +84,7 @@ private:
     void plainHit(const RaycastHit& h);
     void spawnBlood(const RaycastHit& h);
     void knockDown(const RaycastHit& h);
+    void showTracer(float length);
 
     Ref<Camera> sight_;
     // Where the rifle holds its muzzle; the pose the rifle would give the firer.

@@ -12,7 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
+#include "game/player/CameraControllesAssaults.h"
 #include "game/weapons/genericShooter.h"
+#include "game/weapons/raycastfire.h"
 #include "tests/support/LoadText.h"
 
 namespace vantage::game {
@@ -113,6 +115,46 @@ TEST_F(ScopeAndFire, EveryWayToScopeAndFireShootsWhileScoped) {
         Input::get().post(InputEvent::focusLost());  // lets go of every key and button
         engine.frame(kFrame);
     }
+}
+
+// Through the scope a shot lights the rim, not the reticle, and kicks the view,
+// which springs back to where it was aimed; from the hip the muzzle flashes.
+// Every shot leaves a tracer.
+TEST_F(ScopeAndFire, ShotFlashesWhereItShouldAndTheKickSettles) {
+    auto* look = CameraControllesAssaults::myScript.get();
+    auto* firer = rifle->rayfirer->getComponent<raycastfire>();
+    GameObject* rim = UIcontrol::Obj->Scopeflashobj.get();
+    ASSERT_TRUE(look && firer && rim && rifle->muzzle);
+    auto tracers = [&] {
+        int n = 0;
+        for (const auto& t : firer->Alltracers)
+            n += t && t->activeSelf();
+        return n;
+    };
+    auto pitch = [&] { return look->transform().eulerAngles().x; };
+
+    post(InputEvent::keyDown(Key::Z), 90);
+    ASSERT_TRUE(scoped());
+    const float aimed = pitch();
+    post(InputEvent::keyDown(Key::F));
+    post(InputEvent::keyUp(Key::F), 3);
+    EXPECT_TRUE(rim->activeSelf());
+    EXPECT_FALSE(rifle->muzzle->activeSelf());
+    EXPECT_EQ(tracers(), 1);
+    EXPECT_GT(look->recoil(), 0.3f);
+    EXPECT_LT(std::remainder(pitch() - aimed, 360.0f), -0.3f) << "the view kicks up";
+    engine.runFrames(60, kFrame);
+    EXPECT_FALSE(rim->activeSelf());
+    EXPECT_EQ(look->recoil(), 0.0f);
+    EXPECT_NEAR(std::remainder(pitch() - aimed, 360.0f), 0.0f, 0.03f) << "back on the aim";
+
+    post(InputEvent::keyUp(Key::Z), 120);
+    ASSERT_FALSE(scoped());
+    post(InputEvent::keyDown(Key::F));
+    post(InputEvent::keyUp(Key::F));
+    EXPECT_TRUE(rifle->muzzle->activeSelf());
+    EXPECT_FALSE(rim->activeSelf());
+    EXPECT_GE(tracers(), 1);
 }
 
 }  // namespace
