@@ -84,6 +84,10 @@ struct AdNetworkScript {
     // a phone pauses the game under an advert's own screen.
     bool pauseGame = true;
     bool offline = false;  // the device reports no network (the app's reachability)
+    // Play-testing: one full-screen advert of this format (an AdFormat value)
+    // opens once the network has started (4 s at the latest), over whatever
+    // scene runs; -1: none.
+    int preview = -1;
 
     // "load=1.5,fill=0,close=2,nofill=rewarded,consent=error"; false with
     // `error` set for anything else.

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -80,12 +81,17 @@ bool AdNetworkScript::parse(const std::string& spec, AdNetworkScript& out, std::
         } else if (key == "consent" && (value == "error" || value == "done")) {
             s.consentError = value == "error";
             s.consentRequired = value != "done";
+        } else if (key == "preview" &&
+                   (value == "interstitial" || value == "rewarded" || value == "app-open")) {
+            s.preview = int(value == "interstitial" ? AdFormat::Interstitial
+                            : value == "rewarded"   ? AdFormat::Rewarded
+                                                    : AdFormat::AppOpen);
         } else if (key == "offline" && value.empty()) {
             s.offline = true;
         } else {
             error = "--ads does not understand '" + item +
                     "' (use load=S, fill=0|1, nofill=FORMAT, close=S, video=S, "
-                    "consent=error|done, offline)";
+                    "consent=error|done, preview=interstitial|rewarded|app-open, offline)";
             return false;
         }
     }
@@ -179,7 +185,12 @@ constexpr Color kCard{0.07f, 0.08f, 0.11f, 0.96f};
 constexpr float kDp = 1.5f;
 
 const AdCreative& fallbackCreative() {
-    static const AdCreative c{"VANTAGE", "A sniper's city at dusk", {}, {}, {}};
+    static const AdCreative c = [] {
+        AdCreative made;
+        made.title = "VANTAGE";
+        made.line = "A sniper's city at dusk";
+        return made;
+    }();
     return c;
 }
 
@@ -292,6 +303,7 @@ HouseAdNetwork::HouseAdNetwork(Engine& engine, AdNetworkScript script)
     // After the event system, so a press on the overlay is seen this frame.
     hook_ = engine_.addHook(
         Phase::Input, [this] { step(); }, 50);
+    previewing_ = script_.preview >= 0;
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
@@ -314,7 +326,8 @@ void HouseAdNetwork::initialize(std::function<void()> done) {
 void HouseAdNetwork::setCreatives(std::vector<AdCreative> creatives) {
     creatives_ = std::move(creatives);
     pictures_.assign(creatives_.size(), nullptr);
-    nextCreative_ = 0;
+    // Each run starts the rotation somewhere else, as a network's would.
+    nextCreative_ = creatives_.empty() ? 0 : size_t(Random::range(0, int(creatives_.size())));
 }
 
 const AdCreative& HouseAdNetwork::nextCreative() {
@@ -369,8 +382,13 @@ void HouseAdNetwork::answerLoad(AdFormat format) {
         Log::info("house adverts: ", adFormatName(format), " loaded");
         if (format == AdFormat::Banner || format == AdFormat::MediumRectangle) placeSmall(format);
         if (events_.loaded) events_.loaded(format);
+        if (previewing_ && int(format) == script_.preview && ready(format)) {
+            previewing_ = false;
+            show(format);
+        }
     } else {
         slot.state = Slot::State::Idle;
+        if (int(format) == script_.preview) previewing_ = false;
         if (events_.loadFailed) events_.loadFailed(format, "no fill");
     }
 }
@@ -439,7 +457,7 @@ void HouseAdNetwork::openFullScreen(AdFormat format) {
         GameObject* bar = element(view, "ProgressBack", {0.5f, 0.5f}, {0, -340}, {1280, 18});
         paintRect(bar, {1, 1, 1, 0.18f});
         GameObject* fill = filling(bar, "Progress");
-        full_.progress = paintRect(fill, kAmber);
+        full_.progress = paintRect(fill, kAmber, "white");
         full_.progress->imageType = ImageType::Filled;
         full_.progress->fillMethod = FillMethod::Horizontal;
         full_.progress->fillAmount = 0;
@@ -627,6 +645,13 @@ void HouseAdNetwork::step() {
 }
 
 void HouseAdNetwork::runDue() {
+    // A preview waits a moment for the game to start the network with its own
+    // adverts, and starts it itself where nobody does (a level run alone).
+    if (previewing_ && slots_[size_t(script_.preview)].state == Slot::State::Idle &&
+        ((initialized_ && now() >= 1) || now() >= 4)) {
+        initialized_ = true;
+        load(AdFormat(script_.preview));
+    }
     // Due work, including what it schedules for now.
     for (size_t i = 0; i < later_.size();) {
         if (later_[i].due > now()) {

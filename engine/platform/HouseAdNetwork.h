@@ -122,6 +122,7 @@ private:
     Ref<GameObject> root_;
     float savedTimeScale_ = 1;
     bool paused_ = false;
+    bool previewing_ = false;
 };
 
 }  // namespace vantage

@@ -148,6 +148,15 @@ TEST(HouseAdNetworkTest, APlayTestScriptClosesFullScreenAdvertsByItself) {
     EXPECT_FALSE(n.network.overlay(AdFormat::Rewarded));
     EXPECT_EQ(n.recorder.lines.back(), "closed rewarded");
     EXPECT_EQ(std::count(n.recorder.lines.begin(), n.recorder.lines.end(), "reward"), 0);
+
+    // A preview opens by itself over whatever runs, with nobody asking.
+    AdNetworkScript preview;
+    preview.preview = int(AdFormat::Interstitial);
+    Net p(preview);
+    p.runFor(3.9f);
+    EXPECT_FALSE(p.network.overlay(AdFormat::Interstitial)) << "nobody started the network";
+    p.runFor(0.7f);
+    EXPECT_TRUE(p.network.overlay(AdFormat::Interstitial));
 }
 
 TEST(HouseAdNetworkTest, TheConsentFormShowsUntilAnswered) {
@@ -185,6 +194,8 @@ TEST(HouseAdNetworkTest, PlayTestSpecsAreReadOrRefused) {
                           {"nofill=rewarded", true},
                           {"nofill=medium-rectangle,close=3", true},
                           {"video=4,consent=error,offline", true},
+                          {"preview=rewarded", true},
+                          {"preview=banner", false},
                           {"load=-1", false},
                           {"fill=2", false},
                           {"nofill=popup", false},
