@@ -18,7 +18,13 @@
 #include "game/ads/AD_Wrapper.h"
 #include "game/ads/Ad_Configs.h"
 #include "game/ads/CallbacksController.h"
+#include "game/ads/MenuAdPage.h"
 #include "game/config/XMLReader.h"
+#include "game/rewards/GiftBoxPopUp.h"
+#include "game/rewards/RatePage.h"
+#include "game/rewards/SharePage.h"
+#include "game/rewards/SocialBtnsController.h"
+#include "game/rewards/WatchToUnlockPopUp.h"
 #include "game/ui/ToastHandler.h"
 
 namespace vantage::game {
@@ -76,15 +82,13 @@ bool contains(const std::vector<int>& levels, int level) {
 
 }  // namespace
 
-bool callInstance(std::string_view type, std::string_view operation) {
-    Component* live = nullptr;
-    for (Component* c : Engine::current().world().components())
-        if (c && c->awoken() && c->typeName() == type) live = c;  // the latest, as `instance` is
-    if (!live) {
-        Log::info(type, " is absent; ", operation, " skipped");
-        return false;
-    }
-    return live->call(operation);
+// Opens a pop-up through its live instance; an absent one is skipped.
+template <typename PopUp>
+void openInstance(const char* name) {
+    if (PopUp* p = PopUp::instance.get())
+        p->Open();
+    else
+        Log::info(name, " is absent; its opening is skipped");
 }
 
 void AdManager::awake() {
@@ -238,7 +242,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
             if (entry(Actiontype::Menu_Play)) RequestAd();
             if (c.IsMenuAdOn == 1 && !IsMenuAdShown && MenuAdTexture) {
                 IsForceHideBannerAd = true;
-                openPopUp("MenuAdPage");
+                openPopUp<MenuAdPage>("MenuAdPage");
                 IsMenuAdShown = true;
             } else {
                 IsForceHideBannerAd = false;
@@ -266,9 +270,10 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     }
 }
 
+template <typename PopUp>
 void AdManager::openPopUp(const char* type) {
     popUpsOpened.push_back(type);
-    callInstance(type, "Open");
+    openInstance<PopUp>(type);
 }
 
 void AdManager::RatingOrSharingCheck(int level) {
@@ -285,17 +290,17 @@ void AdManager::CompletionPopUpCheck(int level) {
     if (!isWifi_OR_Data_Availble()) return;
     const Ad_Configs& c = configs();
     if (contains(c.GiftPopInLevels, level)) {
-        openPopUp("GiftBoxPopUp");
+        openPopUp<GiftBoxPopUp>("GiftBoxPopUp");
         return;
     }
     if (contains(c.WatchToUnlockPopList_LC, level) &&
         Prefs::getInt("UpgradeSingleItemWatch", 0) == 0)
-        openPopUp("WatchToUnlockPopUp");
+        openPopUp<WatchToUnlockPopUp>("WatchToUnlockPopUp");
 }
 
 void AdManager::FailurePopUpCheck(int level) {
     if (isWifi_OR_Data_Availble() && contains(configs().WatchToUnlockPopList_LF, level))
-        openPopUp("WatchToUnlockPopUp");
+        openPopUp<WatchToUnlockPopUp>("WatchToUnlockPopUp");
 }
 
 void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int score) {
@@ -358,11 +363,11 @@ void AdManager::ShowToast(std::string msg) {
 }
 
 void AdManager::ShowRatePopUp() {
-    openPopUp("RatePage");
+    openPopUp<RatePage>("RatePage");
 }
 
 void AdManager::ShowSharePopUp() {
-    openPopUp("SharePage");
+    openPopUp<SharePage>("SharePage");
 }
 
 void AdManager::ShowMoreGames() {
@@ -402,11 +407,11 @@ void AdManager::InstagramFollow(int rewardCoins) {
 }
 
 void AdManager::ShowSocialBtns() {
-    callInstance("SocialBtnsController", "Open");
+    openInstance<SocialBtnsController>("SocialBtnsController");
 }
 
 void AdManager::HideSocialBtns() {
-    callInstance("SocialBtnsController", "Close");
+    if (SocialBtnsController* row = SocialBtnsController::instance.get()) row->Close();
 }
 
 void AdManager::ShowRewardVideoAd() {

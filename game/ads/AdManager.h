@@ -198,17 +198,13 @@ private:
     void CompletionPopUpCheck(int level);
     void FailurePopUpCheck(int level);
     void follow(const std::string& url, const char* key, int rewardCoins);
+    template <typename PopUp>
     void openPopUp(const char* type);
     void showLoading(bool on);
     void setLoadingShown(float fraction);
 
     uint64_t sceneListener_ = 0;
 };
-
-// Opens a pop-up of the rewards and menus pages by its class name, calling
-// its "Open" (or another) operation on the live instance; false, skipped, when
-// none exists.
-bool callInstance(std::string_view type, std::string_view operation);
 
 }  // namespace vantage::game
 
