@@ -82,6 +82,17 @@ bool contains(const std::vector<int>& levels, int level) {
 
 }  // namespace
 
+bool callInstance(std::string_view type, std::string_view operation) {
+    Component* live = nullptr;
+    for (Component* c : Engine::current().world().components())
+        if (c && c->awoken() && c->typeName() == type) live = c;  // the latest, as `instance` is
+    if (!live) {
+        Log::info(type, " is absent; ", operation, " skipped");
+        return false;
+    }
+    return live->call(operation);
+}
+
 // Opens a pop-up through its live instance; an absent one is skipped.
 template <typename PopUp>
 void openInstance(const char* name) {

@@ -206,6 +206,10 @@ private:
     uint64_t sceneListener_ = 0;
 };
 
+// Calls an operation by name on the live component of a class given by name
+// (the --popup play-test option); false, skipped, when none exists.
+bool callInstance(std::string_view type, std::string_view operation);
+
 }  // namespace vantage::game
 
 VANTAGE_ENUM_NAMES(vantage::game::AdManager::PageType, "Menu", "LvlSelection", "Upgrade", "InGame",
