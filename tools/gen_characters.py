@@ -323,7 +323,9 @@ def template(number, look, enemy):
                                                   comps=flash))
     hips = skeleton(look, extra)
     carry = look["carry"]
-    children = [hips]
+    # A soft dark disc at the feet sets the person on the ground.
+    children = [hips, shape("Shadow", "cylinder", (0, 0.02, 0), (0.75, 0.004, 0.75),
+                            [0, 0, 0, 0.4], material="contact_shadow")]
     if enemy:
         children.append(inst("characters/Arrow", name="Arrow", active=False))
     bones = ALL_BONE_PATHS

@@ -116,6 +116,7 @@ MAT_HEADLIGHT = "headlight"
 MAT_TAILLIGHT = "taillight"
 MAT_FLASH = "flash"
 MAT_BRASS = "brass"
+MAT_SHADOW = "contact_shadow"
 MAT_TRAIL = "trail"
 MINIMAP = "minimap"
 CAMERA_RIG = "PlayerCamera"
@@ -365,6 +366,9 @@ def vehicle_prefab(n):
         night.append(part("Beam" + side, "box", [x * 0.8, 0.03, front + 4.5],
                           [1.6, 0.01, 8.0], "#FFF4D0", material=MAT_BEAM))
     kids.append(obj("Nightlights", active=False, children=night))
+    # A soft dark patch under the body sets it on the road.
+    kids.append(part("Shadow", "cylinder", [0, 0.02, 0], [W * 1.25, 0.005, L * 1.08],
+                     [0, 0, 0, 0.42], material=MAT_SHADOW))
     kids.append(obj("Engine", pos=[0, 0.8, L / 3], comps=[
         comp("AudioSource", loop=True, playOnAwake=False, volume=0.55, minDistance=6.0)]))
     kids.append(obj("Horn", pos=[0, 0.9, L / 2], comps=[
@@ -1352,6 +1356,8 @@ def render_assets():
         # Polished metal keeps a glint of its own, by night too.
         "render/materials/%s.json" % MAT_BRASS:
             {"color": "#D9A441", "lit": True, "emissive": [0.32, 0.22, 0.07, 1]},
+        "render/materials/%s.json" % MAT_SHADOW:
+            {"color": rgba(0, 0, 0, 0.4), "lit": False, "transparent": True},
         "render/materials/%s.json" % MAT_TRAIL:
             {"color": rgba(0.92, 0.94, 1.0, 0.4), "lit": False, "transparent": True,
              "emissive": [0.45, 0.46, 0.5, 0.4]},

@@ -21,6 +21,7 @@ content.PRECISION = 4
 LAYER_WEAPON = 9
 MAT_FLASH = "flash"
 MAT_FIREGLOW = "fireglow"
+MAT_FLAME = "flame"
 MAT_TRAIL = "trail"
 
 # In the weapon page's order. Damage lives in the player's WeaponDamagevalues.
@@ -29,12 +30,16 @@ MAT_TRAIL = "trail"
 # 145 m away (the far end of the levels' ranges) stands at least 60 px tall on
 # a 720 px screen with the first rifle; FULL_ZOOM is the slider's far end, twice
 # the magnification, so the same person is at least 120 px tall.
+# Body and stock colours are kept light enough for the scene's light to model
+# them: gunmetal, walnut, desert tan, olive.
 RIFLES = [
-    ("Sniper1", "Ranger", 8.5, 1.2, 5, 30, "#3A3D40", "#6B5A40", 1.05),
-    ("Sniper2", "Hawk", 8.0, 1.0, 6, 36, "#4A4032", "#2A2C2F", 1.12),
-    ("Sniper3", "Falcon", 7.5, 0.9, 8, 40, "#2F3A2E", "#1E2220", 1.18),
-    ("Sniper4", "Longbow", 7.0, 0.8, 10, 50, "#26282C", "#8A6A3A", 1.26),
+    ("Sniper1", "Ranger", 8.5, 1.2, 5, 30, "#6E7884", "#9A6436", 1.05),
+    ("Sniper2", "Hawk", 8.0, 1.0, 6, 36, "#6B5E48", "#4A4F57", 1.12),
+    ("Sniper3", "Falcon", 7.5, 0.9, 8, 40, "#56644A", "#3E4540", 1.18),
+    ("Sniper4", "Longbow", 7.0, 0.8, 10, 50, "#4C5159", "#A07040", 1.26),
 ]
+METAL = "#5A636E"      # barrel and scope
+METAL_DARK = "#3E454E"  # muzzle brake, scope ends
 FULL_ZOOM = [4.2, 3.9, 3.6, 3.3]
 DAMAGE = [60, 75, 90, 110]
 FLASH_COLOURS = ["#FFD27A", "#FFC46A", "#FFE3A0", "#FFB85A"]
@@ -65,16 +70,16 @@ def rifle_model(i, layer=LAYER_WEAPON):
         part("Stock", "box", [0, -0.03, -L * 0.36], [0.07, 0.13, L * 0.34], accent, layer=layer),
         part("Cheek", "box", [0, 0.05, -L * 0.3], [0.06, 0.04, L * 0.16], accent, layer=layer),
         part("Receiver", "box", [0, 0, 0], [0.08, 0.1, L * 0.36], body, layer=layer),
-        part("Barrel", "cylinder", [0, 0.015, L * 0.42], [0.028, L * 0.25, 0.028], "#17181A",
+        part("Barrel", "cylinder", [0, 0.015, L * 0.42], [0.028, L * 0.25, 0.028], METAL,
              rot=[90, 0, 0], layer=layer),
-        part("Brake", "cylinder", [0, 0.015, L * 0.67], [0.045, 0.04, 0.045], "#101112",
+        part("Brake", "cylinder", [0, 0.015, L * 0.67], [0.045, 0.04, 0.045], METAL_DARK,
              rot=[90, 0, 0], layer=layer),
-        part("Scope", "cylinder", [0, 0.11, 0.02], [0.045, L * 0.16, 0.045], "#0E0F11",
+        part("Scope", "cylinder", [0, 0.11, 0.02], [0.045, L * 0.16, 0.045], METAL,
              rot=[90, 0, 0], layer=layer),
         part("ScopeFront", "cylinder", [0, 0.11, 0.02 + L * 0.17], [0.065, 0.04, 0.065],
-             "#0E0F11", rot=[90, 0, 0], layer=layer),
+             METAL_DARK, rot=[90, 0, 0], layer=layer),
         part("ScopeBack", "cylinder", [0, 0.11, 0.02 - L * 0.15], [0.055, 0.03, 0.055],
-             "#0E0F11", rot=[90, 0, 0], layer=layer),
+             METAL_DARK, rot=[90, 0, 0], layer=layer),
         part("Bolt", "box", [0.06, 0.02, -0.05], [0.05, 0.025, 0.025], "#9A9EA3", layer=layer),
         part("Grip", "box", [0, -0.1, -0.1], [0.05, 0.14, 0.06], accent, rot=[15, 0, 0],
              layer=layer),
@@ -87,14 +92,29 @@ def rifle(i):
     name, title, fov, delay, mag, reserve, _, _, length = RIFLES[i]
     muzzle_z = length * 0.72
     model = {"prefab": "rifles/" + name + "Model", "name": "Model"}
-    skin = "#C68B65"
-    sleeve = "#2E3B2E"
+    # Gloved hands round the grip and the fore-end, a bare wrist, rolled
+    # sleeves of an olive jacket: rounded pieces, so the light gives them form.
+    glove = "#7A6242"
+    skin = "#D29A72"
+    sleeve = "#5C6E44"
+    cuff = "#46553A"
     hands = obj("Hands", layer=LAYER_WEAPON, children=[
-        part("RightHand", "box", [0.0, -0.1, -0.13], [0.07, 0.08, 0.1], skin),
-        part("RightSleeve", "box", [0.03, -0.14, -0.3], [0.1, 0.1, 0.26], sleeve),
-        part("LeftHand", "box", [0.0, -0.06, length * 0.26], [0.08, 0.06, 0.1], skin),
-        part("LeftSleeve", "box", [-0.08, -0.12, length * 0.12], [0.1, 0.1, 0.3], sleeve,
-             rot=[0, 20, 0]),
+        part("RightHand", "sphere", [0.0, -0.1, -0.12], [0.075, 0.085, 0.11], glove),
+        part("RightThumb", "capsule", [-0.03, -0.07, -0.09], [0.025, 0.03, 0.025], glove,
+             rot=[60, 0, 0]),
+        part("RightWrist", "cylinder", [0.01, -0.12, -0.2], [0.06, 0.04, 0.06], skin,
+             rot=[80, 0, 0]),
+        part("RightCuff", "cylinder", [0.02, -0.135, -0.25], [0.095, 0.03, 0.095], cuff,
+             rot=[80, 0, 0]),
+        part("RightSleeve", "capsule", [0.03, -0.15, -0.36], [0.1, 0.13, 0.1], sleeve,
+             rot=[80, 0, 0]),
+        part("LeftHand", "sphere", [0.0, -0.055, length * 0.26], [0.085, 0.07, 0.11], glove),
+        part("LeftWrist", "cylinder", [-0.03, -0.08, length * 0.2], [0.06, 0.04, 0.06], skin,
+             rot=[75, 20, 0]),
+        part("LeftCuff", "cylinder", [-0.045, -0.095, length * 0.16], [0.095, 0.03, 0.095],
+             cuff, rot=[75, 20, 0]),
+        part("LeftSleeve", "capsule", [-0.08, -0.12, length * 0.06], [0.1, 0.15, 0.1], sleeve,
+             rot=[75, 20, 0]),
     ])
     flash = {"prefab": "effects/Muzzleflash%d" % (i + 1), "name": "Muzzle",
              "transform": {"position": r3([0, 0.015, muzzle_z])}}
@@ -261,8 +281,8 @@ def effects():
             a = math.radians(turn)
             petals.append(part("Petal%d" % (k + 1), "sphere",
                                [math.cos(a) * size * 0.32, math.sin(a) * size * 0.32, size * 0.5],
-                               [size * 0.2, size * 0.2, size * 1.2], "#FF8A2B",
-                               material=MAT_FLASH,
+                               [size * 0.2, size * 0.2, size * 1.2], "#7A2000",
+                               material=MAT_FLAME,
                                rot=[-math.sin(a) * 55, math.cos(a) * 55, 0]))
         out["effects/Muzzleflash%d" % (i + 1)] = obj(
             "Muzzleflash%d" % (i + 1), layer=LAYER_WEAPON, active=False,
@@ -272,7 +292,7 @@ def effects():
                 part("Tongue", "sphere", [0, 0, size * 1.0], [size * 0.38, size * 0.38, size * 2.2],
                      colour, material=MAT_FLASH),
                 part("Glow", "sphere", [0, 0, size * 0.55], [size * 1.3, size * 1.3, size * 1.1],
-                     "#FF9A3A", material=MAT_FIREGLOW),
+                     [0.5, 0.14, 0.0, 0.35], material=MAT_FIREGLOW),
             ] + petals)
     out["effects/MuzzleflashAssault"] = obj(
         "MuzzleflashAssault", layer=LAYER_WEAPON, active=False,
@@ -412,8 +432,11 @@ def main():
     written.append(write_json("render/materials/%s.json" % MAT_REDDOT,
                               {"color": "#FF2A2A", "lit": False, "emissive": [1.0, 0.1, 0.1, 1]}))
     written.append(write_json("render/materials/%s.json" % MAT_FIREGLOW,
-                              {"color": [1.0, 0.62, 0.25, 0.45], "lit": False,
-                               "transparent": True, "emissive": [0.9, 0.5, 0.15, 0.45]}))
+                              {"color": [0.5, 0.14, 0.0, 0.35], "lit": False,
+                               "transparent": True, "emissive": [0.6, 0.22, 0.04, 0.35]}))
+    # Orange fire: a dark red body under a strong orange glow.
+    written.append(write_json("render/materials/%s.json" % MAT_FLAME,
+                              {"color": "#7A2000", "lit": False, "emissive": [0.95, 0.32, 0.04, 1]}))
     for rel, data in sorted(effects().items()):
         written.append(write_json("prefabs/%s.json" % rel, data))
     for rel, data in sorted(clips().items()):

@@ -88,7 +88,20 @@ void main() {
     vec3 color = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
                             : mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
     float sun = max(dot(d, -uSunDirection), 0.0);
-    color += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.18);
+    // By night (a dark zenith) the sun's disc gives way to stars and a moon.
+    float night = clamp(1.0 - dot(uTop, vec3(0.3, 0.59, 0.11)) * 10.0, 0.0, 1.0);
+    color += uSunColor * (pow(sun, 900.0) * 2.0 * (1.0 - night) + pow(sun, 12.0) * 0.18);
+    if (night > 0.0 && d.y > 0.0) {
+        vec3 cell = floor(d * 260.0);
+        float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        float star = step(0.9975, h) * (0.45 + 0.55 * fract(h * 911.0));
+        color += vec3(0.9, 0.92, 1.0) * star * night * smoothstep(0.02, 0.2, d.y);
+        vec3 moonDir = normalize(vec3(0.35, 0.42, 0.84));
+        float m = dot(d, moonDir);
+        float disc = smoothstep(0.99968, 0.99978, m);
+        color = mix(color, vec3(0.93, 0.92, 0.84), disc * night);
+        color += vec3(0.5, 0.55, 0.7) * pow(max(m, 0.0), 600.0) * 0.25 * night;
+    }
     fragColor = vec4(color, 1.0);
 }
 )";
