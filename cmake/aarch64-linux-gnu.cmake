@@ -13,6 +13,13 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # libraries and pkg-config files are the target's own.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
+# Libraries rebuilt from source without fused multiply-adds (see
+# scripts/cross-arm64.sh) come first; they carry their own run path.
+set(VANTAGE_ARM64_DEPS "" CACHE PATH "Prefix of arm64 libraries rebuilt for bit-exact replays")
+if(VANTAGE_ARM64_DEPS)
+  set(ENV{PKG_CONFIG_LIBDIR} "${VANTAGE_ARM64_DEPS}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
+  set(CMAKE_BUILD_RPATH "${VANTAGE_ARM64_DEPS}/lib")
+endif()
 set(ENV{PKG_CONFIG_PATH} "")
 
 # Test executables (and gtest's test discovery) run under user-mode emulation;

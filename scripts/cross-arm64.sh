@@ -47,7 +47,50 @@ fi
 
 JOBS="${JOBS:-$(nproc)}"
 start=$(date +%s)
-cmake --preset arm64 >/dev/null
+
+# Debian's arm64 Bullet is compiled with fused multiply-adds (arm64 has them in
+# its base instruction set; x86-64's base has none), so contacts and ray hits
+# differ in the last bit and a recorded replay ends differently. Bullet is
+# rebuilt here from Debian's own source with contraction off, as an Android
+# build from source does anyway. The navigation library is not rebuilt: its
+# meshes ship baked, and the one query whose maths reaches the simulation
+# (the closest point on a polygon) is our own code.
+DEPS="$PWD/build/arm64-deps"
+PREFIX="$DEPS/prefix"
+BULLET_VERSION=$(dpkg-query -W -f='${source:Version}' libbullet-dev:arm64)
+if [ ! -f "$PREFIX/.bullet-$BULLET_VERSION" ]; then
+  echo "cross-arm64: building Bullet $BULLET_VERSION for arm64 without fused multiply-adds"
+  if ! apt-get source --download-only --print-uris "bullet=$BULLET_VERSION" >/dev/null 2>&1; then
+    # Source packages need a deb-src entry beside the binary one.
+    $SUDO tee /etc/apt/sources.list.d/vantage-src.sources >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    $SUDO apt-get update -qq
+  fi
+  rm -rf "$DEPS/src" && mkdir -p "$DEPS/src"
+  (cd "$DEPS/src" && apt-get source --download-only -qq "bullet=$BULLET_VERSION" >/dev/null)
+  tar -xf "$DEPS"/src/bullet_*.orig.tar.* -C "$DEPS/src"
+  cmake -S "$DEPS"/src/bullet3-* -B "$DEPS/bullet-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS=-ffp-contract=off -DCMAKE_CXX_FLAGS=-ffp-contract=off \
+    -DBUILD_SHARED_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null
+  cmake --build "$DEPS/bullet-build" -j "$JOBS" --target install >/dev/null
+  touch "$PREFIX/.bullet-$BULLET_VERSION"
+fi
+fused=$(aarch64-linux-gnu-objdump -d "$PREFIX"/lib/libBulletCollision.so | grep -cE '\sfn?m(add|sub)\s' || true)
+if [ "$fused" -ne 0 ]; then
+  echo "cross-arm64: the rebuilt Bullet still has $fused fused multiply-adds" >&2
+  exit 1
+fi
+
+cmake --preset arm64 -DVANTAGE_ARM64_DEPS="$PREFIX" >/dev/null
 cmake --build --preset arm64 -j "$JOBS"
 built=$(date +%s)
 file build/arm64/app/vantage | grep -q "ARM aarch64" || {

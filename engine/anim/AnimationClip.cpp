@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/JsonFile.h"
+#include "engine/core/StableMath.h"
 #include "engine/core/Transform.h"
 
 namespace vantage {
@@ -124,8 +125,8 @@ void AnimationClip::apply(Transform& root, float time) const {
             t->setLocalPosition(sample(track.position, time,
                                        [](Vec3 a, Vec3 b, float f) { return glm::mix(a, b, f); }));
         if (!track.rotation.empty())
-            t->setLocalRotation(sample(
-                track.rotation, time, [](Quat a, Quat b, float f) { return glm::slerp(a, b, f); }));
+            t->setLocalRotation(sample(track.rotation, time,
+                                       [](Quat a, Quat b, float f) { return slerp(a, b, f); }));
         if (!track.scale.empty())
             t->setLocalScale(sample(track.scale, time,
                                     [](Vec3 a, Vec3 b, float f) { return glm::mix(a, b, f); }));

@@ -3,10 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace vantage {
 
 Quat angleAxis(float degrees, Vec3 axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+    float s, c;
+    stable::sinCos(degrees * kDeg2Rad * 0.5f, s, c);
+    const Vec3 a = glm::normalize(axis) * s;
+    return Quat(c, a.x, a.y, a.z);
+}
+
+Quat slerp(const Quat& a, const Quat& bIn, float t) {
+    Quat b = bIn;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.0f) {
+        b = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - 1e-6f) {
+        // Nearly the same rotation: a straight mix is exact enough and never divides by ~0.
+        return Quat(glm::mix(a.w, b.w, t), glm::mix(a.x, b.x, t), glm::mix(a.y, b.y, t),
+                    glm::mix(a.z, b.z, t));
+    }
+    const float angle = stable::acos(cosTheta);
+    return (stable::sin((1.0f - t) * angle) * a + stable::sin(t * angle) * b) / stable::sin(angle);
 }
 
 Quat quatFromEuler(Vec3 d) {
@@ -26,14 +47,14 @@ Vec3 eulerFromQuat(const Quat& qIn) {
     const glm::mat3 m = glm::mat3_cast(q);
     // m[col][row]; R(1,2) = -sin(x)
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = stable::asin(sx);
     float y, z;
     if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = stable::atan2(m[2][0], m[2][2]);
+        z = stable::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold the roll into the yaw.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = stable::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {wrapAngle360(x * kRad2Deg), wrapAngle360(y * kRad2Deg), wrapAngle360(z * kRad2Deg)};

@@ -39,6 +39,8 @@ Quat quatFromEuler(Vec3 degrees);
 // Euler degrees of a rotation, each in [0, 360).
 Vec3 eulerFromQuat(const Quat& q);
 Quat angleAxis(float degrees, Vec3 axis);
+// Shortest-arc spherical interpolation, as glm::slerp, on the stable functions.
+Quat slerp(const Quat& a, const Quat& b, float t);
 // Rotation that turns +Z to `forward` with +Y as close to `up` as possible.
 Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 float wrapAngle360(float degrees);

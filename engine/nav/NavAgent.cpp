@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 #include "engine/nav/NavMesh.h"
 
 namespace vantage {
@@ -78,7 +79,7 @@ float NavAgent::remainingDistance() const {
 void NavAgent::turnTowards(Vec3 direction, float dt) {
     direction.y = 0.0f;
     if (!updateRotation || glm::length(direction) < 1e-5f) return;
-    const float target = std::atan2(direction.x, direction.z) * kRad2Deg;
+    const float target = stable::atan2(direction.x, direction.z) * kRad2Deg;
     Vec3 euler = transform().eulerAngles();
     const float turn = deltaAngle(euler.y, target);
     const float most = angularSpeed * dt;

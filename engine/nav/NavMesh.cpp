@@ -137,6 +137,133 @@ std::string bakeTile(rcContext& ctx, const rcConfig& cfg, const float* verts, in
     return {};
 }
 
+// Detour's own closest-point maths is compiled into the system library, where
+// some targets fuse multiply-adds and others do not; a replay must reach the
+// same positions everywhere, so the points agents walk from and to are worked
+// out here, in code built with contraction off. Detour still picks the polygon.
+struct PolyView {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    const float* vertex(int i) const { return &tile->verts[poly->verts[i] * 3]; }
+    const float* detailVertex(const dtPolyDetail& pd, unsigned char k) const {
+        return k < poly->vertCount ? vertex(k)
+                                   : &tile->detailVerts[(pd.vertBase + (k - poly->vertCount)) * 3];
+    }
+};
+
+bool insidePolygon2D(const PolyView& v, float x, float z) {
+    bool inside = false;
+    const int n = v.poly->vertCount;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const float* a = v.vertex(i);
+        const float* b = v.vertex(j);
+        if (((a[2] > z) != (b[2] > z)) && (x < (b[0] - a[0]) * (z - a[2]) / (b[2] - a[2]) + a[0]))
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::optional<float> heightInTriangle(const float* a, const float* b, const float* c, float x,
+                                      float z) {
+    const float v0x = c[0] - a[0], v0y = c[1] - a[1], v0z = c[2] - a[2];
+    const float v1x = b[0] - a[0], v1y = b[1] - a[1], v1z = b[2] - a[2];
+    const float v2x = x - a[0], v2z = z - a[2];
+    float denom = v0x * v1z - v0z * v1x;
+    if (std::fabs(denom) < 1e-6f) return std::nullopt;
+    float u = v1z * v2x - v1x * v2z;
+    float w = v0x * v2z - v0z * v2x;
+    if (denom < 0) {
+        denom = -denom;
+        u = -u;
+        w = -w;
+    }
+    if (u >= 0.0f && w >= 0.0f && (u + w) <= denom) return a[1] + (v0y * u + v1y * w) / denom;
+    return std::nullopt;
+}
+
+// Closest point of segment ab to (x, z) in the ground plane, as a fraction of ab.
+float segmentFraction2D(const float* a, const float* b, float x, float z, float& distSq) {
+    const float abx = b[0] - a[0], abz = b[2] - a[2];
+    const float len = abx * abx + abz * abz;
+    float t = abx * (x - a[0]) + abz * (z - a[2]);
+    if (len > 0.0f) t /= len;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float dx = a[0] + t * abx - x, dz = a[2] + t * abz - z;
+    distSq = dx * dx + dz * dz;
+    return t;
+}
+
+// The height of the polygon's detail surface under (x, z), or the height of
+// the nearest detail edge when the point falls between triangles.
+float surfaceHeight(const PolyView& v, float x, float z, float fallback) {
+    const int index = int(v.poly - v.tile->polys);
+    const dtPolyDetail& pd = v.tile->detailMeshes[index];
+    float best = 3.4e38f;
+    float height = fallback;
+    for (int j = 0; j < pd.triCount; ++j) {
+        const unsigned char* t = &v.tile->detailTris[(pd.triBase + j) * 4];
+        const float* p[3] = {v.detailVertex(pd, t[0]), v.detailVertex(pd, t[1]),
+                             v.detailVertex(pd, t[2])};
+        if (auto h = heightInTriangle(p[0], p[1], p[2], x, z)) return *h;
+        for (int k = 0; k < 3; ++k) {
+            const float* a = p[k];
+            const float* b = p[(k + 1) % 3];
+            float d = 0.0f;
+            const float f = segmentFraction2D(a, b, x, z, d);
+            if (d < best) {
+                best = d;
+                height = a[1] + (b[1] - a[1]) * f;
+            }
+        }
+    }
+    return height;
+}
+
+Vec3 closestPointOnPolygon(const PolyView& v, Vec3 p) {
+    if (v.poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        // Two end points: the nearer of them.
+        const float* a = v.vertex(0);
+        const float* b = v.vertex(1);
+        float d = 0.0f;
+        const float f = segmentFraction2D(a, b, p.x, p.z, d);
+        return Vec3(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f);
+    }
+    if (insidePolygon2D(v, p.x, p.z)) return Vec3(p.x, surfaceHeight(v, p.x, p.z, p.y), p.z);
+    float best = 3.4e38f;
+    Vec3 edge = p;
+    const int n = v.poly->vertCount;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const float* a = v.vertex(j);
+        const float* b = v.vertex(i);
+        float d = 0.0f;
+        const float f = segmentFraction2D(a, b, p.x, p.z, d);
+        if (d < best) {
+            best = d;
+            edge =
+                Vec3(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f);
+        }
+    }
+    edge.y = surfaceHeight(v, edge.x, edge.z, edge.y);
+    return edge;
+}
+
+// The polygon under or nearest to p, and our own closest point on it.
+bool nearestOnMesh(const dtNavMesh& mesh, const dtNavMeshQuery& query, Vec3 p, dtPolyRef& ref,
+                   float out[3]) {
+    dtQueryFilter filter;
+    float ignored[3];
+    ref = 0;
+    if (dtStatusFailed(query.findNearestPoly(&p.x, kSearchExtents, &filter, &ref, ignored)) || !ref)
+        return false;
+    PolyView v;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &v.tile, &v.poly))) return false;
+    const Vec3 c = closestPointOnPolygon(v, p);
+    out[0] = c.x;
+    out[1] = c.y;
+    out[2] = c.z;
+    return true;
+}
+
 }  // namespace
 
 void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const {
@@ -466,12 +593,9 @@ bool NavMesh::bakeGeometry(const NavGeometry& g, const NavMeshSettings& s, uint6
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 p) const {
     if (!query_) return std::nullopt;
-    dtQueryFilter filter;
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, kSearchExtents, &filter, &ref, nearest)) ||
-        !ref)
-        return std::nullopt;
+    if (!nearestOnMesh(*mesh_, *query_, p, ref, nearest)) return std::nullopt;
     return Vec3(nearest[0], nearest[1], nearest[2]);
 }
 
@@ -481,12 +605,8 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
     dtQueryFilter filter;
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(
-            query_->findNearestPoly(&from.x, kSearchExtents, &filter, &startRef, start)) ||
-        !startRef)
-        return false;
-    if (dtStatusFailed(query_->findNearestPoly(&to.x, kSearchExtents, &filter, &endRef, end)) ||
-        !endRef) {
+    if (!nearestOnMesh(*mesh_, *query_, from, startRef, start)) return false;
+    if (!nearestOnMesh(*mesh_, *query_, to, endRef, end)) {
         // Far off the mesh: head for the closest point we can find near the start.
         return false;
     }
@@ -498,7 +618,13 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
         return false;
     if (polys[count - 1] != endRef) {
         // Partial path: stop at the reachable point closest to the goal.
-        query_->closestPointOnPoly(polys[count - 1], end, end, nullptr);
+        PolyView v;
+        if (dtStatusSucceed(mesh_->getTileAndPolyByRef(polys[count - 1], &v.tile, &v.poly))) {
+            const Vec3 c = closestPointOnPolygon(v, Vec3(end[0], end[1], end[2]));
+            end[0] = c.x;
+            end[1] = c.y;
+            end[2] = c.z;
+        }
     }
     float straight[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -36,7 +37,7 @@ std::optional<SweepHit> CharacterController::sweepFrom(Vec3 from, Vec3 to) {
 
 // Moves along `motion`, sliding on walls and walkable slopes; returns the end.
 Vec3 CharacterController::slide(Vec3 pos, Vec3 motion, int& flags) {
-    const float walkable = std::cos(slopeLimit * kDeg2Rad);
+    const float walkable = stable::cos(slopeLimit * kDeg2Rad);
     for (int i = 0; i < 4; ++i) {
         const float len = glm::length(motion);
         if (len < 1e-5f) break;
@@ -86,7 +87,7 @@ int CharacterController::move(Vec3 delta) {
     // Down: back over the step, plus any downward motion.
     const float stepBack = std::max(0.0f, lifted - rise);
     const float drop = stepBack + std::max(-delta.y, 0.0f);
-    const float walkable = std::cos(slopeLimit * kDeg2Rad);
+    const float walkable = stable::cos(slopeLimit * kDeg2Rad);
     if (drop > 0.0f) {
         const auto hit = sweepFrom(pos, pos - up * drop);
         if (hit) {

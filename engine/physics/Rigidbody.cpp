@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 
@@ -17,7 +18,7 @@ btVector3 freezeFactor(int constraints, int x, int y, int z) {
 // Bullet scales velocity by (1 - d)^dt each step; Unity-style drag by 1 / (1 + drag dt).
 float dampingFor(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
-    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+    return std::clamp(1.0f - stable::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
 }  // namespace

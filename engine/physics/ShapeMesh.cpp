@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeMesh.h"
 
 #include <cmath>
+#include "engine/core/StableMath.h"
 
 namespace vantage {
 namespace {
@@ -46,8 +47,8 @@ void appendSphere(const Mat4& m, std::vector<Vec3>& vertices, std::vector<int>& 
         const float phi = 3.14159265f * float(r) / rings;
         for (int s = 0; s < segments; ++s) {
             const float theta = 6.2831853f * float(s) / segments;
-            local.emplace_back(std::sin(phi) * std::cos(theta), std::cos(phi),
-                               std::sin(phi) * std::sin(theta));
+            local.emplace_back(stable::sin(phi) * stable::cos(theta), stable::cos(phi),
+                               stable::sin(phi) * stable::sin(theta));
             vertices.push_back(Vec3(m * Vec4(local.back(), 1.0f)));
         }
     }

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StableMath.h"
 #include "engine/input/Input.h"
 
 namespace vantage {
@@ -45,7 +46,16 @@ Mat4 Camera::projectionMatrix() const {
     const float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fov), aspect(), nearPlane, farPlane);
+    // glm::perspective's layout, with a tangent that is the same on every target:
+    // the aim ray through the crosshair comes from this matrix.
+    const float tanHalf = stable::tan(glm::radians(fov) * 0.5f);
+    Mat4 m(0.0f);
+    m[0][0] = 1.0f / (aspect() * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    m[2][3] = -1.0f;
+    m[3][2] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
+    return m;
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {

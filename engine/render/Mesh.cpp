@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include "engine/core/StableMath.h"
 
 namespace vantage {
 namespace {
@@ -50,8 +51,8 @@ void lathe(Mesh& m, const std::vector<Vec2>& profile, int segments) {
     for (size_t i = 0; i < profile.size(); ++i) {
         for (int j = 0; j <= segments; ++j) {
             const float a = 2 * kPi * float(j) / float(segments);
-            m.positions.emplace_back(profile[i].x * std::cos(a), profile[i].y,
-                                     profile[i].x * std::sin(a));
+            m.positions.emplace_back(profile[i].x * stable::cos(a), profile[i].y,
+                                     profile[i].x * stable::sin(a));
             m.uvs.emplace_back(float(j) / float(segments), float(i) / float(profile.size() - 1));
         }
     }
@@ -69,7 +70,7 @@ std::vector<Vec2> arc(Vec2 centre, float radius, float from, float to, int steps
     std::vector<Vec2> out;
     for (int i = 0; i <= steps; ++i) {
         const float t = from + (to - from) * float(i) / float(steps);
-        out.emplace_back(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t));
+        out.emplace_back(centre.x + radius * stable::cos(t), centre.y + radius * stable::sin(t));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include "engine/core/StableMath.h"
 
 namespace vantage {
 namespace {
@@ -12,7 +13,7 @@ constexpr float pi = std::numbers::pi_v<float>;
 
 float spring(float t) {
     // Overshoots and settles with a decaying wobble.
-    return (std::sin(t * pi * (0.2f + 2.5f * t * t * t)) * std::pow(1.0f - t, 2.2f) + t) *
+    return (stable::sin(t * pi * (0.2f + 2.5f * t * t * t)) * stable::pow(1.0f - t, 2.2f) + t) *
            (1.0f + 1.2f * (1.0f - t));
 }
 
@@ -52,7 +53,7 @@ float ease(Ease curve, float t) {
         case Ease::EaseOutBack:
             return easeOutBack(t);
         case Ease::EaseInOutSine:
-            return -0.5f * (std::cos(pi * t) - 1.0f);
+            return -0.5f * (stable::cos(pi * t) - 1.0f);
         case Ease::EaseOutQuad:
             return t * (2.0f - t);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 
 namespace vantage {
 
@@ -22,7 +23,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
     }
     // Blend in log space so that doubling either side weighs the same.
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lerp(std::log2(ratio.x), std::log2(ratio.y), m));
+    return stable::exp2(lerp(stable::log2(ratio.x), stable::log2(ratio.y), m));
 }
 
 VANTAGE_REGISTER(CanvasScaler, [](auto& t) {

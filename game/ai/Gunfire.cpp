@@ -49,8 +49,12 @@ void Gunfire::fire() {
     if (!pools) return;
     const Vec3 from = transform().position();
     const Vec3 feet = playercontroller::Obj->transform().position();
-    const Vec3 scatter(Random::range(-Spread, Spread), Random::range(-Spread, Spread) * 0.8f,
-                       Random::range(-Spread, Spread));
+    // One draw per statement: the order of a call's arguments is up to the
+    // compiler, and a replay must scatter the same way on every target.
+    const float sx = Random::range(-Spread, Spread);
+    const float sy = Random::range(-Spread, Spread) * 0.8f;
+    const float sz = Random::range(-Spread, Spread);
+    const Vec3 scatter(sx, sy, sz);
     const Vec3 aim = feet + Vec3(0.0f, Aimheight, 0.0f) + scatter;
     GameObject* bullet = pools->Getriflebulletobj();
     if (!bullet) return;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -104,8 +105,8 @@ void CameraControllesAssaults::fixedUpdate() {
 
     rotationX = std::clamp(rotationX, -90.0f, 90.0f);
     const float now = float(Time::time());
-    extraXVal = std::sin(now) / 100;
-    extraYVal = std::cos(now) / 100;
+    extraXVal = stable::sin(now) / 100;
+    extraYVal = stable::cos(now) / 100;
     const float t = std::clamp(4 * dt, 0.0f, 1.0f);
     FinalRotWithLerp.x += (rotationX - FinalRotWithLerp.x) * t;
     FinalRotWithLerp.y += (rotationY - FinalRotWithLerp.y) * t;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/core/StableMath.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/weapons/raycastfire.h"
@@ -35,7 +36,7 @@ Vec3 RayCastFire_Assault::spread(const Transform& firer, float r1, float r2) {
 }
 
 float RayCastFire_Assault::spreadLimitDegrees(float inaccuracy) {
-    return glm::degrees(std::atan(std::sqrt(2.0f) * std::abs(inaccuracy)));
+    return glm::degrees(stable::atan(std::sqrt(2.0f) * std::abs(inaccuracy)));
 }
 
 void RayCastFire_Assault::fire() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,41 @@ TEST_F(NavTest, BadGeometryIsRefusedWithALogLine) {
     engine.runFrames(120);
     EXPECT_NEAR(agent->transform().position().z, -2.0f, 0.05f);
     Log::setCapture(false);
+}
+
+// Nearest points come from our own polygon maths (the same bits on every
+// target): on the surface under a point, on the boundary beside the mesh.
+TEST_F(NavTest, NearestPointLiesOnTheSurfaceUnderOrBesideThePoint) {
+    GameObject* ramp = GameObject::create("Ramp");
+    ramp->transform().setPosition({6, 1, 6});
+    ramp->transform().setRotation(quatFromEuler({-20, 0, 0}));  // rises towards +z
+    ramp->addComponent<BoxCollider>()->size = {4, 0.2f, 8};
+    ramp->addComponent<NavWalkable>();
+    ASSERT_TRUE(NavMesh::get().build());
+    struct Case {
+        const char* where;
+        Vec3 query;
+        Vec3 want;
+        float tolerance;
+    };
+    const float rampTop = 1.0f + 0.1f / std::cos(20.0f * kDeg2Rad);
+    const Case cases[] = {
+        {"flat ground, from above", {-3, 1.5f, -6}, {-3, 0, -6}, 0.0f},
+        {"flat ground, from below", {-7, -0.6f, 4}, {-7, 0, 4}, 0.0f},
+        {"off the edge", {-11.5f, 0, -2}, {-9.25f, 0, -2}, 0.3f},
+        {"middle of the ramp", {6, 3, 6}, {6, rampTop, 6}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const auto p = NavMesh::get().nearestPoint(c.query);
+        ASSERT_TRUE(p.has_value()) << c.where;
+        // Straight under or over: the same x and z; the mesh floats up to a
+        // cell height (0.2 m) above what it was baked from.
+        EXPECT_NEAR(p->x, c.want.x, c.tolerance) << c.where;
+        EXPECT_NEAR(p->z, c.want.z, c.tolerance) << c.where;
+        EXPECT_GE(p->y, c.want.y - 0.05f) << c.where;
+        EXPECT_LE(p->y, c.want.y + 0.25f) << c.where;
+    }
+    EXPECT_FALSE(NavMesh::get().nearestPoint({0, 30, 0}).has_value()) << "beyond the search box";
 }
 
 }  // namespace
