@@ -621,6 +621,24 @@ def population(level, enemies, civilians, paths, fails, props=()):
 
 
 def populations():
+    # Level 1 (day), the first mission: the player on the west vantage roof at
+    # (-16, 27, -8.7), looking north. It comes on after the tutorial. Three
+    # gunmen stroll the market street (z = 60) 65-75 m off, in the open; the
+    # only passers-by walk the far avenue (x = -60), well clear of the line of fire.
+    population(1, enemies=[
+        spawner("Patrol1", 1, (-34, 57), 90, "Walk", "MarketNorth", loop=True),
+        spawner("Patrol2", 2, (4, 63), 270, "Walk", "MarketSouth", loop=True),
+        spawner("Lookout", 1, (-12, 64), 180, "Idle"),
+    ], civilians=[
+        crowd("Walker1", (-64.5, 20), 0, "Walk", "AvenueWest", loop=True),
+        crowd("Walker2", (-55.5, 110), 180, "Walk", "AvenueWestBack", loop=True),
+    ], paths=[
+        ("MarketNorth", [(-34, 57), (2, 57)]),
+        ("MarketSouth", [(4, 63), (-30, 63)]),
+        ("AvenueWest", [(-64.5, 20), (-64.5, 110)]),
+        ("AvenueWestBack", [(-55.5, 110), (-55.5, 20)]),
+    ], fails=[])
+
     # Level 2 (night): the player on the centre vantage roof at (14, 33, -10.7),
     # looking north up avenue x = 0 and across streets z = 60 and z = 120.
     eye2 = (14, -10.7)
@@ -697,7 +715,7 @@ def populations():
 def place_populations():
     """Puts each population under its level's set-up in the level scene, as one
     prefab instance named "Population"; re-running replaces it."""
-    for level, scene in ((2, "Ingame2"), (3, "Ingame1")):
+    for level, scene in ((1, "Ingame1"), (2, "Ingame2"), (3, "Ingame1")):
         path = os.path.join(ASSETS, "scenes", scene + ".json")
         if not os.path.exists(path):
             continue
@@ -706,7 +724,9 @@ def place_populations():
         levels = next(o for o in doc["objects"] if o.get("name") == "Levels")
         setup = next(o for o in levels["children"] if o.get("name") == "Level%d" % level)
         kids = [k for k in setup.get("children", []) if k.get("name") != "Population"]
-        kids.append(inst("characters/Population%d" % level, name="Population"))
+        # Level 1's population waits for the tutorial to switch it on.
+        kids.append(inst("characters/Population%d" % level, name="Population",
+                         active=False if level == 1 else None))
         setup["children"] = kids
         write_json(os.path.join("scenes", scene + ".json"), doc)
 

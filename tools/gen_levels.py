@@ -680,6 +680,56 @@ def level_tables():
             "LevelHealthvalues": health, "LevelRewardvalues": rewards}
 
 
+# Level 1's instruction panels, in the order the tutorial shows them by number:
+# (title, hint, where, arrow). "look" and "done" sit above the crosshair; "left"
+# above the joystick; "right" left of the fire group, clear of every button.
+TUTORIAL_PANELS = [
+    ("LOOK AROUND", "Drag anywhere on the screen", "centre", ""),
+    ("MOVE", "Touch the joystick", "left", "\u2193"),
+    ("FIRE", "Tap the fire button", "right", "\u2198"),
+    ("AIM", "Tap ZOOM to look down the sights", "right", "\u2192"),
+    ("STOP AIMING", "Tap ZOOM again", "right", "\u2192"),
+    ("TAKE COVER", "Tap CROUCH", "right", "\u2198"),
+    ("STAND UP", "Tap CROUCH again", "right", "\u2198"),
+    ("JUMP", "Tap JUMP", "right", "\u2198"),
+    ("ALL SET", "Gunmen on the market street: take them out", "centre", ""),
+]
+TUTORIAL_SPOTS = {
+    "centre": ("c", (0, 220), (1000, 140), (0.5, 0.5)),
+    "left": ("bl", (100, 430), (820, 140), (0, 0)),
+    "right": ("br", (-520, 400), (820, 140), (1, 0)),
+}
+
+
+def tutorial_panels():
+    """The tutorial on its panel holder. The holder is authored active: the
+    tutorial switches it off as the scene loads, and the level controller
+    opens it again on level 1."""
+    panels = []
+    for i, (title, hint, where, arrow) in enumerate(TUTORIAL_PANELS):
+        anchor, pos, size, pivot = TUTORIAL_SPOTS[where]
+        text_w = size[0] - (130 if arrow else 40)
+        kids = [
+            label("Title", title, 40, anchor="tl", pos=(20, -14), box=(text_w, 56),
+                  color=AMBER),
+            label("Hint", hint, 30, anchor="bl", pos=(20, 16), box=(text_w, 50),
+                  color=SOFT_WHITE, bold=False),
+        ]
+        if arrow:
+            kids.append(label("Arrow", arrow, 84, anchor="mr", pos=(-20, 0), box=(100, 120)))
+        # The last panel steps aside once the level is under way.
+        comps = [comp("Disableit", Timedelay=6.0)] if i == len(TUTORIAL_PANELS) - 1 else None
+        panels.append(card("Panel%d" % i, anchor, pos, size, kids, pivot=pivot, active=False,
+                           comps=comps))
+    controls = "./Allcontrols/"
+    return ui("Tutorialobj", "fill", (0, 0), (0, 0), comps=[
+        comp("Tutorial", Pausebtn=controls + "Pause", Joystickbtn=controls + "Joystick",
+             Shootbtn=controls + "Fire", Zoombtn=controls + "Zoom",
+             Crouchbtn=controls + "Crouch", Jumpbtn=controls + "Jump",
+             Alltutorialtexts=["./Tutorialobj/Panel%d" % i for i in range(len(panels))]),
+    ], children=panels)
+
+
 def hud_prefab():
     """The level's heads-up display and panels; its root carries the level controller."""
     controls = ui("Allcontrols", "fill", (0, 0), (0, 0), children=[
@@ -826,10 +876,7 @@ def hud_prefab():
                    pivot=(0.5, 0)),
         ]),
     ])
-    # Level 1 shows it; it steps aside by itself when no tutorial drives it.
-    tutorial = card("Tutorialobj", "c", (0, -200), (1100, 120), active=False,
-                    comps=[comp("Disableit", Timedelay=6.0)],
-                    children=[label("TutorialText", "DRAG ANYWHERE TO LOOK AROUND", 40)])
+    tutorial = tutorial_panels()
     loading = ui("Loadingset", "fill", (0, 0), (0, 0), active=False,
                  comps=[image("white", rgba(0.04, 0.05, 0.07, 1.0), raycast=True)], children=[
         label("Loadingtext", "LOADING...", 40, anchor="bc", pos=(0, 140), box=(1600, 80),
@@ -1304,12 +1351,14 @@ def level_setups(parity):
         population = "characters/Population%d" % level
         if level % 2 == parity and os.path.exists(
                 os.path.join(ASSETS, "prefabs", population + ".json")):
-            kids.append(inst(population, name="Population"))
+            # Level 1's waits for the tutorial to switch it on.
+            kids.append(inst(population, name="Population",
+                             active=False if level == 1 else None))
         setups.append(obj("Level%d" % level, active=(level == 1 + (1 - parity)),
                           children=kids))
     return obj("Levels", comps=[
         comp("Levelshandler", Alllevels=["Levels/Level%d" % (i + 1) for i in range(LEVELS)],
-             Level1players="Levels/Level1/Civilians" if parity == 1 else None),
+             Level1players="Levels/Level1/Population" if parity == 1 else None),
     ], children=setups)
 
 

@@ -213,10 +213,32 @@ json clickAt(int frame, const char* path) {
     return {{"frame", frame}, {"type", "click"}, {"path", path}};
 }
 
+// Level 1 opens with the tutorial: every step done with the control it
+// teaches, each after the tutorial's own waits. The frame it ends on.
+int tutorialPrelude(json& events) {
+    // A quick flick: the look step wants more than 10 px of movement in one
+    // step, in the smallest window too.
+    events.push_back({{"frame", 20},
+                      {"type", "drag"},
+                      {"finger", 0},
+                      {"from", {0.45, 0.45}},
+                      {"to", {0.57, 0.45}},
+                      {"frames", 2}});
+    const std::pair<int, const char*> steps[] = {
+        {60, "Joystick"},                 // the fire step comes 3 s after
+        {270, "Fire"},    {300, "Zoom"},  // zoom out is offered 2 s after
+        {450, "Zoom"},    {480, "Jump"}, {520, "Crouch"}, {560, "Crouch"},
+    };
+    for (const auto& [frame, control] : steps)
+        events.push_back(clickAt(frame, (std::string("Canvas/Allcontrols/") + control).c_str()));
+    return 600;
+}
+
 int plan(const Plan& p) {
     json timeline = {{"coords", "normalized"}, {"events", json::array()}};
-    timeline["events"].push_back(clickAt(kZoomFrame, "Canvas/Allcontrols/Zoom"));
-    const json first = lookAhead(p, timeline, kFirstDrag, aimState);
+    const int start = p.level == 1 ? tutorialPrelude(timeline["events"]) : 0;
+    timeline["events"].push_back(clickAt(start + kZoomFrame, "Canvas/Allcontrols/Zoom"));
+    const json first = lookAhead(p, timeline, start + kFirstDrag, aimState);
     if (!first.contains("target")) {
         std::fprintf(stderr, "the level did not start: %s\n", first.dump().c_str());
         return 1;
@@ -224,7 +246,7 @@ int plan(const Plan& p) {
     const int kills = first["target"].get<int>();
     std::vector<std::string> planned;
     std::vector<int> fires;
-    int drag = kFirstDrag;
+    int drag = start + kFirstDrag;
     for (int k = 0; k < kills; ++k) {
         // Where everyone is when the fire button goes down, with the view as
         // the previous drags left it; later, if no chest is in the open then.

@@ -50,6 +50,8 @@ constexpr Step kSteps[] = {
      [](Tutorial& t) {
          t.count = 1;
          t.Enabletexts(1);
+         // Panel 1 asks for the joystick, locked with the rest at the start.
+         Tutorial::Lock(t.Joystickbtn, false);
      }},
     {1, Action::JoystickPressed,
      [](Tutorial& t) {
@@ -165,6 +167,8 @@ void Tutorial::Enabelallbuttons() {
     Disablejoystick = false;
     if (Levelshandler::Obj && Levelshandler::Obj->Level1players)
         Levelshandler::Obj->Level1players->setActive(true);
+    // The newcomers register as they start; show the target they make.
+    if (UIcontrol* level = UIcontrol::Obj.get()) level->invoke(&UIcontrol::Settarget, 1);
 }
 
 void Tutorial::Lock(const Ref<Image>& button, bool locked) {

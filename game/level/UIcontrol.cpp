@@ -199,6 +199,12 @@ void UIcontrol::updateTimer() {
     // Once an end panel shows, the attempt is over: no second resume page.
     if (Isresumepageopened || playercontroller::Finalbulletnow || IsLevelfail || IsLevelcomplete)
         return;
+    // Level 1's clock starts with its enemies: a lesson is never lost on time.
+    const Tutorial* t = tutorial();
+    if (t && t->count < Tutorial::kLastStep) {
+        setText(Timertext, formatTimer(LevelTimervalue));
+        return;
+    }
     if (LevelTimervalue <= 0) {
         ShowResuemPage();
         return;
