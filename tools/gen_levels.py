@@ -709,14 +709,18 @@ def tutorial_panels():
     for i, (title, hint, where, arrow) in enumerate(TUTORIAL_PANELS):
         anchor, pos, size, pivot = TUTORIAL_SPOTS[where]
         text_w = size[0] - (130 if arrow else 40)
+        # The arrow sits at the end nearer its control: left above the joystick.
+        arrow_left = where == "left"
+        x = 130 if arrow and arrow_left else 20
         kids = [
-            label("Title", title, 40, anchor="tl", pos=(20, -14), box=(text_w, 56),
+            label("Title", title, 40, anchor="tl", pos=(x, -14), box=(text_w, 56),
                   color=AMBER),
-            label("Hint", hint, 30, anchor="bl", pos=(20, 16), box=(text_w, 50),
+            label("Hint", hint, 30, anchor="bl", pos=(x, 16), box=(text_w, 50),
                   color=SOFT_WHITE, bold=False),
         ]
         if arrow:
-            kids.append(label("Arrow", arrow, 84, anchor="mr", pos=(-20, 0), box=(100, 120)))
+            kids.append(label("Arrow", arrow, 84, anchor="ml" if arrow_left else "mr",
+                              pos=(20 if arrow_left else -20, 0), box=(100, 120)))
         # The last panel steps aside once the level is under way.
         comps = [comp("Disableit", Timedelay=6.0)] if i == len(TUTORIAL_PANELS) - 1 else None
         panels.append(card("Panel%d" % i, anchor, pos, size, kids, pivot=pivot, active=False,
