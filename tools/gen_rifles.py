@@ -195,14 +195,14 @@ def assault_model(i, layer=LAYER_WEAPON):
         part("Rail", "box", [0, 0.05, 0.02], [0.03, 0.012, L * 0.4], frame, layer=layer),
         part("ChargingHandle", "box", [0.04, 0.03, -0.08], [0.02, 0.015, 0.03], "#9A9EA3",
              layer=layer),
-        # The open sight: a square frame round a glowing dot.
+        # The open sight: a small square frame round a glowing dot.
         obj("Sight", pos=[0, sy, -0.02], layer=layer, children=[
-            part("Top", "box", [0, 0.027, 0], [0.058, 0.006, 0.02], frame, layer=layer),
-            part("Bottom", "box", [0, -0.027, 0], [0.058, 0.006, 0.02], frame, layer=layer),
-            part("Left", "box", [-0.027, 0, 0], [0.006, 0.058, 0.02], frame, layer=layer),
-            part("Right", "box", [0.027, 0, 0], [0.006, 0.058, 0.02], frame, layer=layer),
-            part("Mount", "box", [0, -0.02, 0], [0.03, 0.02, 0.03], frame, layer=layer),
-            part("Dot", "sphere", [0, 0, 0.01], [0.005, 0.005, 0.005], "#FF2A2A",
+            part("Top", "box", [0, 0.018, 0], [0.04, 0.004, 0.012], frame, layer=layer),
+            part("Bottom", "box", [0, -0.018, 0], [0.04, 0.004, 0.012], frame, layer=layer),
+            part("Left", "box", [-0.018, 0, 0], [0.004, 0.04, 0.012], frame, layer=layer),
+            part("Right", "box", [0.018, 0, 0], [0.004, 0.04, 0.012], frame, layer=layer),
+            part("Mount", "box", [0, -0.026, 0], [0.024, 0.014, 0.026], frame, layer=layer),
+            part("Dot", "sphere", [0, 0, 0.006], [0.004, 0.004, 0.004], "#FF2A2A",
                  material=MAT_REDDOT, layer=layer),
         ]),
     ])
@@ -248,7 +248,8 @@ def assault_rifle(i):
                  impactnormal="effects/AssaultHole", Maxdecals=48),
         ]),
         flash,
-        obj("ShellPos", pos=[0.05, 0.03, 0.0], rot=[0, 90, 0], layer=LAYER_WEAPON),
+        # Casings leave to the right, out of the view, not up across it.
+        obj("ShellPos", pos=[0.05, 0.03, 0.0], rot=[0, 0, -60], layer=LAYER_WEAPON),
     ])
 
 
