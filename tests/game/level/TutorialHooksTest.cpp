@@ -32,6 +32,7 @@ protected:
         tutorial->Jumpbtn = at("Allcontrols/Jump")->getComponent<Image>();
         tutorial->Crouchbtn = at("Allcontrols/Crouch")->getComponent<Image>();
         tutorial->Pausebtn = at("Allcontrols/Pause")->getComponent<Image>();
+        tutorial->Joystickbtn = at("Allcontrols/Joystick")->getComponent<Image>();
         // The controller opened the panel on its start; open it again now that it is wired.
         panelObject->setActive(false);
         panelObject->setActive(true);
