@@ -19,6 +19,7 @@ content.PRECISION = 4
 
 
 LAYER_WEAPON = 9
+LAYER_UNSHOT = 18
 MAT_FLASH = "flash"
 MAT_FIREGLOW = "fireglow"
 MAT_FLAME = "flame"
@@ -318,7 +319,9 @@ def effects():
         part("Streak", "cylinder", [0, 0, 0.5], [0.02, 0.5, 0.02], "#FFE6B0", rot=[90, 0, 0],
              material=MAT_TRAIL, layer=0),
     ])
-    out["effects/Casing"] = obj("Casing", layer=LAYER_WEAPON, comps=[
+    # The casing's body is on the layer shots never see, or a burst would
+    # strike its own brass; the weapon camera still draws the brass.
+    out["effects/Casing"] = obj("Casing", layer=LAYER_UNSHOT, comps=[
         comp("Rigidbody", mass=0.6, drag=0.1, angularDrag=2.0),
         comp("CapsuleCollider", radius=0.01, height=0.06, direction=2),
         comp("AudioSource", playOnAwake=False, spatialBlend=1.0, volume=0.5),

@@ -50,7 +50,10 @@ void RayCastFire_Assault::firebullet() {
     const float r1 = Random::range(-inaccuracy, inaccuracy);
     const float r2 = Random::range(-inaccuracy, inaccuracy);
     const Vec3 direction = glm::normalize(spread(transform(), r1, r2));
-    const auto hit = PhysicsWorld::get().raycast(transform().position(), direction, kRange);
+    // Like the ray firer, it never sees layer 18: the replay bullet and the
+    // casings the rifle has just thrown in front of itself.
+    const auto hit =
+        PhysicsWorld::get().raycast(transform().position(), direction, kRange, ~layerBit(18));
     if (!hit || !impactnormal) return;
     GameObject* body = raycastfire::hitBody(*hit);
     if (!body || !body->compareTag("Untagged")) return;

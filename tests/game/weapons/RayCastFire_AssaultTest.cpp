@@ -135,5 +135,30 @@ TEST(RayCastFire_AssaultSpread, HolesAreARingThatReusesTheOldest) {
     EXPECT_EQ(spray->decals()[1]->transform().parent(), &near->transform());
 }
 
+// Brass in flight in front of the muzzle (and the replay bullet) sit on
+// layer 18, which the spread firer, like the ray firer, never sees.
+TEST(RayCastFire_AssaultSpread, RaysPassWhatShotsNeverSee) {
+    Engine engine;
+    GameObject* point = GameObject::create("Firepoint");
+    auto* spray = point->addComponent<RayCastFire_Assault>();
+    spray->inaccuracy = 0;
+    auto decal = std::make_shared<Prefab>();
+    decal->name = "Hole";
+    decal->root = Json::parse(R"({"name": "Hole"})");
+    spray->impactnormal = decal;
+    GameObject* casing = GameObject::create("Casing");
+    casing->setLayer(18);
+    casing->transform().setPosition({0, 0, 2});
+    casing->addComponent<BoxCollider>()->size = Vec3(1, 1, 0.1f);
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform().setPosition({0, 0, 20});
+    wall->addComponent<BoxCollider>()->size = Vec3(20, 20, 1);
+    engine.frame(kFrame);
+    spray->fire();
+    ASSERT_EQ(spray->decals().size(), 1u);
+    EXPECT_EQ(spray->decals()[0]->transform().parent(), &wall->transform());
+    EXPECT_TRUE(casing->transform().children().empty());
+}
+
 }  // namespace
 }  // namespace vantage::game

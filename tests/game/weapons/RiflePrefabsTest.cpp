@@ -124,6 +124,7 @@ TEST_P(AssaultPrefabsTest, SelectedRifleSpraysAroundItsLineOfSight) {
     ASSERT_EQ(spray->decals().size(), size_t(fired));
     float widest = 0;
     for (const auto& hole : spray->decals()) {
+        EXPECT_EQ(hole->transform().parent(), &wall->transform()) << "a shot met its own brass";
         const Vec3 p = hole->transform().position();
         widest = std::max(widest, glm::length(Vec2(p.x - eye.x, p.y - eye.y)));
         EXPECT_LE(glm::length(Vec2(p.x - eye.x, p.y - eye.y)),
