@@ -14,6 +14,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+std::shared_ptr<Prefab> holePrefab() {
+    auto decal = std::make_shared<Prefab>();
+    decal->name = "Hole";
+    decal->root = Json::parse(R"({"name": "Hole"})");
+    return decal;
+}
+
 float degreesBetween(Vec3 a, Vec3 b) {
     const float c = glm::dot(glm::normalize(a), glm::normalize(b));
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
@@ -59,10 +66,7 @@ TEST(RayCastFire_AssaultSpread, HolesAroundTheLineOfSightStickToWhatTheyHit) {
     point->addComponent<raycastfire>();
     auto* spray = point->addComponent<RayCastFire_Assault>();
     spray->projectilecount = 20;
-    auto decal = std::make_shared<Prefab>();
-    decal->name = "Hole";
-    decal->root = Json::parse(R"({"name": "Hole"})");
-    spray->impactnormal = decal;
+    spray->impactnormal = holePrefab();
     GameObject* wall = GameObject::create("Wall");
     wall->transform().setPosition({0, 0, 50});
     wall->addComponent<BoxCollider>()->size = Vec3(200, 200, 1);
@@ -90,10 +94,7 @@ TEST(RayCastFire_AssaultSpread, HolesAreARingThatReusesTheOldest) {
     auto* spray = point->addComponent<RayCastFire_Assault>();
     spray->inaccuracy = 0;
     spray->Maxdecals = 3;
-    auto decal = std::make_shared<Prefab>();
-    decal->name = "Hole";
-    decal->root = Json::parse(R"({"name": "Hole"})");
-    spray->impactnormal = decal;
+    spray->impactnormal = holePrefab();
     auto wallAt = [](const char* name, float z) {
         GameObject* wall = GameObject::create(name);
         wall->transform().setPosition({0, 0, z});
@@ -142,10 +143,7 @@ TEST(RayCastFire_AssaultSpread, RaysPassWhatShotsNeverSee) {
     GameObject* point = GameObject::create("Firepoint");
     auto* spray = point->addComponent<RayCastFire_Assault>();
     spray->inaccuracy = 0;
-    auto decal = std::make_shared<Prefab>();
-    decal->name = "Hole";
-    decal->root = Json::parse(R"({"name": "Hole"})");
-    spray->impactnormal = decal;
+    spray->impactnormal = holePrefab();
     GameObject* casing = GameObject::create("Casing");
     casing->setLayer(18);
     casing->transform().setPosition({0, 0, 2});
