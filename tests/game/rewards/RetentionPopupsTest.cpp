@@ -7,8 +7,11 @@
 #include "engine/platform/ShareService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Slider.h"
+#include "game/ads/ImageFillController.h"
 #include "game/ads/MenuAdPage.h"
 #include "game/ads/OtherGameController.h"
+#include "game/ads/ReactBannerController.h"
 #include "game/rewards/ExitPopUp.h"
 #include "game/rewards/RateBtnHandler.h"
 #include "game/rewards/RatePage.h"
@@ -298,6 +301,30 @@ TEST(RetentionPopupsTest, SharingCopiesTheStoreLinkAndSaysSo) {
     EXPECT_EQ(rig.toast(), "Link copied, paste it anywhere to share");
     EXPECT_EQ(Prefs::getString("IsFBShared"), "true");
     EXPECT_FALSE(rig.shown("Canvas/SharePage"));
+}
+
+TEST(RetentionPopupsTest, TheFillingBarHandsOverToAnAppOpenAdvertAndTheHolderToAMediumRectangle) {
+    PopupsRig rig;
+    GameObject* bar = GameObject::create("Bar");
+    bar->setActive(false);
+    auto* fill = bar->addComponent<ImageFillController>();
+    fill->fillSlider = bar->addComponent<Slider>();
+    bar->setActive(true);
+    rig.runFor(1);
+    EXPECT_NEAR(fill->fillSlider->value, 0.5f, 0.05f);
+    EXPECT_EQ(rig.ads.network->overlay(AdFormat::AppOpen), nullptr);
+    rig.runFor(1.1f);
+    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_EQ(fill->fillSlider->value, 1.0f);
+    EXPECT_NE(rig.ads.network->overlay(AdFormat::AppOpen), nullptr);
+    rig.ads.network->closeFullScreen();
+
+    GameObject* holder = GameObject::create("Holder");
+    holder->addComponent<ReactBannerController>();
+    rig.runFor(1);
+    EXPECT_TRUE(rig.ads.network->showing(AdFormat::MediumRectangle));
+    holder->setActive(false);
+    EXPECT_FALSE(rig.ads.network->showing(AdFormat::MediumRectangle));
 }
 
 }  // namespace
