@@ -18,7 +18,7 @@ into a picture the card shows).
 import os
 
 from content import ROOT, comp, obj, write_json  # noqa: E402
-from gen_levels import (AMBER, CARD_SOLID, DIM, LAYER_UI, REF_H, REF_W, SOFT_WHITE,  # noqa: E402
+from gen_levels import (AMBER, DIM, LAYER_UI, REF_H, REF_W, SOFT_WHITE,  # noqa: E402
                         WHITE, image, inst, label, rgba, text, ui)
 import gen_rifles
 
@@ -30,6 +30,17 @@ OFFERED = [1, 2, 3]
 DIMMER = rgba(0.0, 0.0, 0.0, 0.62)
 TITLE = rgba(1.0, 0.82, 0.4)
 GREY = rgba(0.24, 0.25, 0.3, 0.95)
+# The pop-up card: the panels' dark card made opaque, so the page under it
+# does not show through; the panel picture on top gives it its rim.
+CARD = rgba(0.07, 0.08, 0.11, 1.0)
+
+
+def card_face():
+    return [image("button", CARD)]
+
+
+def card_rim():
+    return ui("Rim", "fill", (0, 0), (0, 0), comps=[image("panel", WHITE)])
 RED = rgba(0.78, 0.16, 0.16)
 GREEN = rgba(0.24, 0.66, 0.3)
 BLUE = rgba(0.2, 0.42, 0.86)
@@ -71,8 +82,8 @@ def popup(name, component, card, fields, card_size=(980, 720), card_pos=(0, 0)):
                   anchoredPosition=[0, 0], sizeDelta=[0, 0]),
              image("white", DIMMER, raycast=True),
              comp(component, **fields)]
-    panel = ui("PopUp", "c", card_pos, card_size, comps=[image("panel", CARD_SOLID)],
-               children=card)
+    panel = ui("PopUp", "c", card_pos, card_size, comps=card_face(),
+               children=[card_rim()] + card)
     return obj(name, layer=LAYER_UI, comps=comps, children=[panel])
 
 
@@ -172,11 +183,10 @@ def daily_popup():
                icon="circle"),
         button("Claim", (200, -210), (320, 120), c, "ClaimBtnClick", "CLAIM", color=GREY,
                caption_color=WHITE),
-        button("CloseBtn", (420, 300), (120, 120), c, "Close", "X", color=GREY,
+        button("CloseBtn", (400, 270), (120, 120), c, "Close", "X", color=GREY,
                caption_color=WHITE, caption_size=36),
         burst("CoinEffect"),
     ]
-    card[1]["components"][0]["anchoredPosition"] = [0, 150]
     return popup(c, c, card, {
         "PopUp": "./PopUp", "ClaimDouble": "./PopUp/ClaimDouble", "Claim": "./PopUp/Claim",
         "CloseBtn": "./PopUp/CloseBtn", "CoinEffect": "./PopUp/CoinEffect",
@@ -310,8 +320,8 @@ def exit_popup():
         button("NoBtn", (180, -120), (300, 100), c, "NoClick", "STAY"),
     ]
     panel = ui("PopUp_NoAd", "fill", (0, 0), (0, 0), comps=[image("white", DIMMER, raycast=True)],
-               children=[ui("Card", "c", (0, 0), (820, 460), comps=[image("panel", CARD_SOLID)],
-                            children=card)])
+               children=[ui("Card", "c", (0, 0), (820, 460), comps=card_face(),
+                            children=[card_rim()] + card)])
     # The component stays live (it listens for the back key); only the panel hides.
     return obj(c, layer=LAYER_UI, comps=[
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
@@ -330,19 +340,20 @@ def social_row():
     fields = {"FBRewardCoins": 200, "YoutubeRewardCoins": 200, "TwitterRewardCoins": 200,
               "InstagramRewardCoins": 200}
     for name, caption, color, coins, op in nets:
-        b = button(name, (0, 0), (300, 120), c, op, caption, color=color, caption_color=WHITE,
+        b = button(name, (0, 0), (400, 120), c, op, caption, color=color, caption_color=WHITE,
                    caption_size=30, active=False)
         b["children"].append(ui("Reward", "mr", (-20, 0), (110, 60), pivot=(1, 0.5), children=[
             ui("Coin", "ml", (0, 0), (44, 44), pivot=(0, 0.5), comps=[image("coin", WHITE)]),
             ui(coins, "mr", (0, 0), (64, 60), pivot=(1, 0.5),
                comps=[text("0", 28, WHITE, "MiddleRight")])]))
-        b["children"][0]["components"][0]["sizeDelta"] = [-120, 0]
+        b["children"][0]["components"][0]["sizeDelta"] = [-130, 0]
+        b["children"][0]["components"][0]["anchoredPosition"] = [-55, 0]
         kids.append(b)
         fields[name] = "./" + name
         fields[coins] = {"object": "./%s/Reward/%s" % (name, coins), "component": "Text"}
     return obj(c, layer=LAYER_UI, comps=[
-        comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0],
-             anchoredPosition=[-40, 40], sizeDelta=[300, 120]),
+        comp("RectTransform", anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5],
+             anchoredPosition=[-40, 0], sizeDelta=[400, 120]),
         comp(c, **fields)], children=kids)
 
 
@@ -367,7 +378,7 @@ def more_games_tile():
     return obj(c, layer=LAYER_UI, comps=[
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0],
              anchoredPosition=[40, 40], sizeDelta=[220, 220]),
-        image("panel", CARD_SOLID, raycast=True),
+        image("panel", CARD, raycast=True),
         comp("Button", onClick=[on(c, "MGBtnClick")]),
         comp(c, OtherGameImage={"object": "./Picture", "component": "RawImage"})], children=[
         ui("Picture", "fill", (0, 0), (-16, -16), comps=[
@@ -391,8 +402,9 @@ POPUPS = {
 }
 
 # What each scene carries, bottom to top. The coins pop-up comes after the gift box:
-# the box hands over to it.
-MENU = ["SocialBtnsController", "OtherGameController", "DailyGiftPage", "OfflineEarningsPage",
+# the box hands over to it. The social row and the more-games tile belong to the
+# menu's hub page (tools/gen_menu.py places them), so they go with it.
+MENU = ["DailyGiftPage", "OfflineEarningsPage",
         "WelcomeGiftPage", "GiftBoxPopUp", "CoinsAddedPopUp", "WatchToUnlockPopUp", "RatePage",
         "SharePage", "MenuAdPage", "ExitPopUp"]
 LEVEL = ["GiftBoxPopUp", "CoinsAddedPopUp", "WatchToUnlockPopUp", "RatePage", "SharePage"]

@@ -45,6 +45,10 @@ struct PopupsRig {
         toast->setActive(true);
         root = instantiate(collection, Vec3(0), Quat(1, 0, 0, 0));
         EXPECT_NE(root, nullptr) << collection;
+        // The hub page's own pieces, on the same canvas here.
+        if (GameObject* canvas = root ? root->child("Canvas") : nullptr)
+            for (const char* hub : {"Popups/SocialBtnsController", "Popups/OtherGameController"})
+                instantiate(hub, Vec3(0), Quat(1, 0, 0, 0), &canvas->transform());
         ads.startAds();
         Log::setEnabled(true);
     }
