@@ -120,6 +120,8 @@ bool Session::start(std::string& error) {
 
     // Headless runs keep the same sound timing without a device.
     Audio::init(options_.headless ? AudioBackend::Silent : AudioBackend::Device);
+    // No one listens to a headless run: voices keep their timing, unmixed.
+    if (options_.headless) Audio::get().setSilentMixing(false);
     SynthSounds::registerAll();
 
     auto& scenes = SceneManager::get();

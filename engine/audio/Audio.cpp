@@ -295,10 +295,11 @@ void Audio::renderSilent(float seconds) {
     size_t frames = size_t(silentFrames_);
     silentFrames_ -= double(frames);
     // Commands are applied even on a frame too short for one sample.
-    if (frames == 0) mixer_->render(scratch_.data(), 0);
+    float* out = silentMixing_ ? scratch_.data() : nullptr;
+    if (frames == 0) mixer_->render(out, 0);
     while (frames > 0) {
         const size_t n = std::min(frames, kChunkFrames);
-        mixer_->render(scratch_.data(), n);
+        mixer_->render(out, n);
         frames -= n;
     }
 }

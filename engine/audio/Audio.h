@@ -39,6 +39,9 @@ public:
     static AudioBackend init(AudioBackend wanted);
     AudioBackend open(AudioBackend wanted);
     AudioBackend backend() const { return backend_; }
+    // The silent backend mixes every block by default (its level is measured);
+    // a run that no one measures only moves its voices on, with the same timing.
+    void setSilentMixing(bool mix) { silentMixing_ = mix; }
 
     // Global listener volume in [0, 1]; 0 silences every source.
     void setListenerVolume(float volume);
@@ -111,6 +114,7 @@ private:
     std::vector<Retired> retired_;
     std::vector<float> scratch_;
     double silentFrames_ = 0;
+    bool silentMixing_ = true;
     bool warnedFull_ = false;
 };
 

@@ -114,6 +114,22 @@ void Mixer::mixVoice(Voice& v, float* out, size_t frames) {
     if (v.ending) v.active = false;
 }
 
+void Mixer::skipVoice(Voice& v, size_t frames) {
+    const double count = double(v.clip->frames());
+    const double step = double(v.clip->sampleRate()) / sampleRate_ * std::max(0.0f, v.pitch);
+    // mixVoice stops a one-shot voice at the first frame that starts past its end.
+    const double lastStart = v.position + step * double(frames - 1);
+    if (count <= 0 || (!v.loop && lastStart >= count)) {
+        v.active = false;
+        return;
+    }
+    v.position += step * double(frames);
+    if (v.position >= count) v.position = std::fmod(v.position, count);
+    v.gainLeft = v.targetLeft;
+    v.gainRight = v.targetRight;
+    if (v.ending) v.active = false;
+}
+
 void Mixer::limit(float* out, size_t frames) {
     float peak = 0;
     float gain = limiterGain_;
@@ -141,19 +157,24 @@ void Mixer::render(float* out, size_t frames) {
     }
     if (applied) consumed_.fetch_add(applied, std::memory_order_release);
 
-    std::memset(out, 0, frames * 2 * sizeof(float));
+    if (out) std::memset(out, 0, frames * 2 * sizeof(float));
     if (frames == 0) return;
     int active = 0;
     for (Voice& v : voices_) {
         if (!v.active) continue;
-        if (!v.paused)
+        if (!v.paused && out)
             mixVoice(v, out, frames);
+        else if (!v.paused)
+            skipVoice(v, frames);
         else if (v.ending)
             v.active = false;
         active += v.active ? 1 : 0;
     }
     activeVoices_.store(active, std::memory_order_relaxed);
-    limit(out, frames);
+    if (out)
+        limit(out, frames);
+    else
+        lastPeak_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace vantage

@@ -45,7 +45,8 @@ public:
     uint64_t consumed() const { return consumed_.load(std::memory_order_acquire); }
     uint64_t pushed() const { return pushed_; }
 
-    // Audio thread.
+    // Audio thread. A null `stereo` moves every voice on by `frames` as
+    // mixing would, without computing a sample.
     void render(float* stereo, size_t frames);
     // Largest absolute sample of the last rendered block.
     float lastPeak() const { return lastPeak_.load(std::memory_order_relaxed); }
@@ -66,6 +67,7 @@ private:
 
     void apply(const MixCommand& c);
     void mixVoice(Voice& v, float* stereo, size_t frames);
+    void skipVoice(Voice& v, size_t frames);
     void limit(float* stereo, size_t frames);
 
     int sampleRate_;

@@ -113,9 +113,10 @@ void Canvas::layoutChildren(const Transform& parent, const Rect& parentRect) {
     for (const Transform* child : parent.children()) {
         GameObject& g = child->gameObject();
         Rect childRect{};
+        // The parent's rectangle is passed down, not looked up again per child.
         if (auto* r = g.getComponent<RectTransform>()) {
             r->applyLayout(parentRect);
-            childRect = r->rect();
+            childRect = r->rectIn(parentRect);
         }
         place(g, childRect);
         layoutChildren(*child, childRect);
@@ -127,18 +128,18 @@ void Canvas::place(GameObject& object, const Rect& rect) {
     if (list.empty()) return;
     const Transform& t = object.transform();
     const Mat4& m = t.localToWorldMatrix();
-    const Mat4 toLocal = glm::inverse(m);
     const Vec3 normal(m[2]);
     const bool flat = std::abs(normal.x) < 1e-6f && std::abs(normal.y) < 1e-6f && normal.z != 0;
     for (Graphic* g : list)
-        graphics_.push_back({Ref<Graphic>(g), rect, toLocal, t.version(), flat});
+        graphics_.push_back({Ref<Graphic>(g), rect, m, t.version(), flat});
 }
 
 bool Canvas::hits(const Placed& p, Vec2 screen) {
     const Graphic* g = p.graphic.get();
     if (!g) return false;
     if (!p.flat || g->transform().version() != p.version) return g->hitTest(screen);
-    return p.rect.contains(Vec2(p.toLocal * Vec4(screen, 0, 1)));
+    // Inverted here, not at layout: most frames have no touch to test.
+    return p.rect.contains(Vec2(glm::inverse(p.toWorld) * Vec4(screen, 0, 1)));
 }
 
 VANTAGE_REGISTER(Canvas, [](auto& t) { t.field("sortingOrder", &Canvas::sortingOrder); })

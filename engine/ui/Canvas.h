@@ -39,7 +39,7 @@ public:
     struct Placed {
         Ref<Graphic> graphic;
         Rect rect;     // in the element's own space
-        Mat4 toLocal;  // screen (world) to the element's space
+        Mat4 toWorld;  // the element's space to the screen (world)
         uint64_t version = 0;
         bool flat = false;  // facing the screen: a 2-D test is enough
     };

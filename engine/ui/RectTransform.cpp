@@ -26,6 +26,14 @@ Rect RectTransform::rect() const {
     return {min.x, min.y, s.x, s.y};
 }
 
+Rect RectTransform::rectIn(const Rect& parent) const {
+    const Vec2 s = driven_
+                       ? drivenSize_
+                       : Vec2(parent.width, parent.height) * (anchorMax - anchorMin) + sizeDelta;
+    const Vec2 min = -pivot * s;
+    return {min.x, min.y, s.x, s.y};
+}
+
 std::array<Vec2, 4> RectTransform::screenCorners() const {
     const Rect r = rect();
     const Mat4& m = transform().localToWorldMatrix();

@@ -31,6 +31,8 @@ public:
     Vec2 size() const;
     // The rectangle in the element's own space (origin at the pivot).
     Rect rect() const;
+    // The same, given the parent's rectangle (what rect() would look up).
+    Rect rectIn(const Rect& parent) const;
     Rect parentRect() const;
 
     // Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.

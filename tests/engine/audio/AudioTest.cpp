@@ -44,26 +44,30 @@ protected:
 };
 
 TEST_F(AudioTest, ClipsEndAfterTheirLengthOverThePitch) {
-    struct Case {
-        float pitch;
-        bool loop;
-        float stillPlaying, stopped;
-    };
-    for (const Case c : {Case{1, false, 0.95f, 1.05f}, Case{2, false, 0.45f, 0.55f},
-                         Case{0.5f, false, 1.9f, 2.1f}, Case{1, true, 5.0f, -1}}) {
-        AudioSource* s = source("Gun");
-        s->pitch = c.pitch;
-        s->loop = c.loop;
-        s->play();
-        run(c.stillPlaying);
-        EXPECT_TRUE(s->isPlaying()) << "pitch " << c.pitch;
-        if (c.stopped > 0) {
-            run(c.stopped - c.stillPlaying);
-            EXPECT_FALSE(s->isPlaying()) << "pitch " << c.pitch;
+    for (bool mixing : {true, false}) {
+        SCOPED_TRACE(mixing ? "mixed" : "unmixed");
+        audio.setSilentMixing(mixing);
+        struct Case {
+            float pitch;
+            bool loop;
+            float stillPlaying, stopped;
+        };
+        for (const Case c : {Case{1, false, 0.95f, 1.05f}, Case{2, false, 0.45f, 0.55f},
+                             Case{0.5f, false, 1.9f, 2.1f}, Case{1, true, 5.0f, -1}}) {
+            AudioSource* s = source("Gun");
+            s->pitch = c.pitch;
+            s->loop = c.loop;
+            s->play();
+            run(c.stillPlaying);
+            EXPECT_TRUE(s->isPlaying()) << "pitch " << c.pitch;
+            if (c.stopped > 0) {
+                run(c.stopped - c.stillPlaying);
+                EXPECT_FALSE(s->isPlaying()) << "pitch " << c.pitch;
+            }
+            s->stop();
         }
-        s->stop();
+        EXPECT_EQ(audio.playingVoices(), 0);
     }
-    EXPECT_EQ(audio.playingVoices(), 0);
 }
 
 TEST_F(AudioTest, OneShotsTimeOutAlikeAndStopEndsThem) {
@@ -195,6 +199,34 @@ TEST(MixerTest, ThirtyTwoLoudVoicesNeverClip) {
     EXPECT_LE(top, Mixer::kCeiling);
     EXPECT_GT(top, 0.8f);
     EXPECT_EQ(mixer.consumed(), 32u);
+}
+
+// Moving voices on without mixing (headless runs) must end each voice in the
+// same block as mixing it would, looping or not, at any pitch.
+TEST(MixerTest, UnmixedVoicesEndInTheBlockTheirMixWould) {
+    auto clip = tone(0.3f, 0.5f, 22050);
+    Mixer mixed(48000), unmixed(48000);
+    const float pitches[] = {1.0f, 2.0f, 0.5f, 1.37f, 0.0f};
+    uint16_t voice = 0;
+    for (float pitch : pitches)
+        for (bool loop : {false, true}) {
+            MixCommand c;
+            c.type = MixCommand::Type::Play;
+            c.voice = voice++;
+            c.clip = clip.get();
+            c.gainLeft = c.gainRight = 0.1f;
+            c.pitch = pitch;
+            c.loop = loop;
+            ASSERT_TRUE(mixed.push(c));
+            ASSERT_TRUE(unmixed.push(c));
+        }
+    std::vector<float> out(2 * 367);
+    for (int block = 0; block < 200; ++block) {
+        mixed.render(out.data(), 367);
+        unmixed.render(nullptr, 367);
+        ASSERT_EQ(unmixed.activeVoices(), mixed.activeVoices()) << "block " << block;
+    }
+    EXPECT_EQ(mixed.activeVoices(), 6);  // the loops and the two at pitch 0
 }
 
 TEST(AudioClipTest, UnusableDataIsRefusedAndSamplesSanitised) {
