@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/StableMath.h"
 #include "engine/core/Transform.h"
@@ -118,8 +119,30 @@ LoadResult<std::shared_ptr<AnimationClip>> AnimationClip::load(const std::string
 }
 
 void AnimationClip::apply(Transform& root, float time) const {
-    for (const Track& track : tracks) {
-        Transform* t = track.path.empty() ? &root : root.find(track.path);
+    AnimationBinding once;
+    apply(root, time, once);
+}
+
+void AnimationClip::apply(Transform& root, float time, AnimationBinding& binding) const {
+    if (binding.clip != this || binding.root != &root ||
+        binding.hierarchy != Transform::hierarchyVersion()) {
+        binding.bones.clear();
+        binding.found.clear();
+        for (const Track& track : tracks) {
+            Transform* t = track.path.empty() ? &root : root.find(track.path);
+            binding.bones.emplace_back(t ? &t->gameObject() : nullptr);
+            binding.found.push_back(t != nullptr);
+        }
+        binding.clip = this;
+        binding.root = &root;
+        binding.hierarchy = Transform::hierarchyVersion();
+    }
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const Track& track = tracks[i];
+        GameObject* bone = binding.bones[i].get();
+        Transform* t = bone ? &bone->transform() : nullptr;
+        // A bone destroyed since: whatever now answers to its path, as before.
+        if (!t && binding.found[i]) t = root.find(track.path);
         if (!t) continue;  // a missing bone is not worth a crash or a log line per frame
         if (!track.position.empty())
             t->setLocalPosition(sample(track.position, time,

@@ -6,10 +6,24 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace vantage {
 
+class AnimationClip;
+class GameObject;
 class Transform;
+
+// The transforms a clip's tracks move under one root, found by path once and
+// kept by the player until the clip, the root or any parent link changes, so
+// posing a frame compares no names.
+struct AnimationBinding {
+    const AnimationClip* clip = nullptr;
+    const Transform* root = nullptr;
+    uint64_t hierarchy = 0;
+    std::vector<Ref<GameObject>> bones;  // one per track
+    std::vector<bool> found;
+};
 
 // Keyframe tracks on child transforms by path ("" or "." is the root), as an
 // asset: assets/anim/clips/<name>.json =
@@ -40,6 +54,7 @@ public:
 
     // Poses the transforms under `root` as at `time` seconds.
     void apply(Transform& root, float time) const;
+    void apply(Transform& root, float time, AnimationBinding& binding) const;
 };
 
 }  // namespace vantage

@@ -208,7 +208,7 @@ void Animator::pose() {
     float t = stateTime_;
     const float len = s.clip->length;
     t = s.loop ? std::fmod(std::max(t, 0.0f), len) : std::clamp(t, 0.0f, len);
-    s.clip->apply(transform(), t);
+    s.clip->apply(transform(), t, binding_);
 }
 
 VANTAGE_REGISTER(Animator, [](auto& t) {

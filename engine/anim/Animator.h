@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 
@@ -56,6 +57,7 @@ private:
     std::vector<float> values_;
     std::vector<float> dampVelocity_;
     int state_ = -1;
+    AnimationBinding binding_;
     float stateTime_ = 0.0f;
     mutable std::set<std::string, std::less<>> warned_;
 };

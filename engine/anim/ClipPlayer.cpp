@@ -63,7 +63,7 @@ bool ClipPlayer::play(std::string_view name) {
             other.time = 0.0f;
         }
     s->playing = true;
-    if (s->clip) s->clip->apply(transform(), s->time);
+    if (s->clip) s->clip->apply(transform(), s->time, binding_);
     return true;
 }
 
@@ -105,12 +105,12 @@ void ClipPlayer::advance(float dt) {
             if (s.time < 0.0f) s.time += len;
         } else if (s.time >= len || s.time < 0.0f) {
             // The last pose holds; the state rewinds for the next play.
-            s.clip->apply(transform(), s.time >= len ? len : 0.0f);
+            s.clip->apply(transform(), s.time >= len ? len : 0.0f, binding_);
             s.playing = false;
             s.time = 0.0f;
             continue;
         }
-        s.clip->apply(transform(), s.time);
+        s.clip->apply(transform(), s.time, binding_);
     }
 }
 

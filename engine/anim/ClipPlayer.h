@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipState.h"
 #include "engine/core/Component.h"
 
@@ -39,6 +40,7 @@ private:
     void prepare();
 
     std::vector<ClipState> states_;
+    AnimationBinding binding_;
     size_t preparedFor_ = 0;
 };
 

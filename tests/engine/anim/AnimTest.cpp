@@ -62,6 +62,33 @@ TEST_F(AnimTest, ClipPlaysByNameReportsNormalisedTimeAndStopsAtItsEnd) {
     EXPECT_NEAR(arm->localPosition().x, 2.0f, 1e-4f);  // last pose holds
 }
 
+// Bones are found once, then followed through the changes that could make a
+// path name another transform: a re-parenting, or the bone destroyed.
+TEST_F(AnimTest, PlayingClipFollowsItsBonesThroughHierarchyChanges) {
+    auto* player = body->addComponent<ClipPlayer>();
+    player->clips = {Assets::get<AnimationClip>("slide")};
+    player->playAutomatically = false;
+    ASSERT_TRUE(player->play("slide"));
+    seconds(0.5f);
+    EXPECT_NEAR(arm->localPosition().x, 0.5f, 0.02f);
+
+    // Moved away: no longer "Arm" under the body, so it stays put...
+    GameObject* elsewhere = GameObject::create("Elsewhere");
+    arm->setParent(&elsewhere->transform(), false);
+    const float left = arm->localPosition().x;
+    // ...while a new arm in its place takes the pose.
+    Transform* second = &GameObject::create("Arm", &body->transform())->transform();
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(arm->localPosition().x, left);
+    EXPECT_NEAR(second->localPosition().x, 1.0f, 0.02f);
+
+    // Destroyed and replaced: the replacement takes the pose.
+    engine.world().destroy(&second->gameObject());
+    Transform* third = &GameObject::create("Arm", &body->transform())->transform();
+    seconds(0.25f);
+    EXPECT_NEAR(third->localPosition().x, 1.25f, 0.02f);
+}
+
 TEST_F(AnimTest, ClipResumesFromASetPositionAtItsSpeed) {
     auto* player = body->addComponent<ClipPlayer>();
     player->clips = {Assets::get<AnimationClip>("slide")};
