@@ -5,7 +5,10 @@
 # Timings are CPU time per iteration, so other work on the machine matters less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-JOBS="${JOBS:-4}" bash scripts/build.sh release
+# Only what runs here: the game and the benchmarks, not the tests.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${JOBS:-4}" --target vantage bench_engine bench_physics bench_level \
+  bench_render
 BIN=build/release
 OUT=build/bench-results
 mkdir -p "$OUT"
