@@ -21,6 +21,7 @@ struct AppOptions {
     std::string switchesUrl;  // --switches-url URL
     std::string inputFile;    // --input FILE
     std::string ads;          // --ads SPEC: how the house advert network behaves
+    std::string replayFile;   // --replay FILE
     std::string screenshot;   // --screenshot FILE
     std::string popup;        // --popup NAME: opens that pop-up once the scene is up
     std::string report;       // --report json

@@ -49,6 +49,8 @@ std::string usageText() {
            "                        preview=interstitial|rewarded|app-open (one opens once\n"
            "                        adverts start, 4 s at most, over any scene).\n"
            "                        The adverts are the game's own; nothing is contacted.\n"
+           "  --replay FILE         play back a recorded attempt (the data folder's\n"
+           "                        replays/ keeps the last 20); nothing it does is saved\n"
            "  --screenshot FILE     write a PNG of the last frame (--frames 1 or more)\n"
            "  --popup NAME          open that pop-up of the scene once it is up, e.g.\n"
            "                        GiftBoxPopUp, DailyGiftPage, WatchToUnlockPopUp\n"
@@ -125,6 +127,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 o.popup.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                           "0123456789_") != std::string::npos)
                 return fail("--popup needs the name of a pop-up, such as GiftBoxPopUp");
+        } else if (a == "--replay") {
+            if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a file");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty())
                 return fail("--screenshot needs a file");
@@ -145,6 +149,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs the window build");
     if (!o.screenshot.empty() && o.frames == 0)
         return fail("--screenshot needs a frame to show (--frames 1 or more)");
+    if (!o.replayFile.empty() &&
+        (o.level != 0 || !o.scene.empty() || !o.inputFile.empty() || o.seedGiven))
+        return fail(
+            "--replay brings its own level, rifle, seed and input; it takes none of "
+            "--level, --scene, --input or --seed");
     if (o.gles && o.headless) return fail("--gles needs the window build");
     return result;
 }

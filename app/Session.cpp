@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/HouseAdNetwork.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Notifications.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Reachability.h"
@@ -32,6 +34,7 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/GDPRAndATT.h"
 #include "game/core/Upgradepage.h"
+#include "game/level/Checkslidervalue.h"
 #include "game/level/LevelReport.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
@@ -72,6 +75,8 @@ Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
     if (menuListener_ && engine_) SceneManager::get().removeSceneLoadedListener(menuListener_);
+    if (recorder_) recorder_->finish();
+    recorder_.reset();
     engine_.reset();
     Log::closeFile();
 }
@@ -86,6 +91,17 @@ bool Session::start(std::string& error) {
             return false;
         }
         timeline = std::move(*loaded);
+    }
+    if (!options_.replayFile.empty()) {
+        auto loaded = Replay::load(options_.replayFile);
+        if (!loaded) {
+            error = std::string("bad replay: ") + loaded.error().what();
+            return false;
+        }
+        replay_ = std::move(*loaded);
+        options_.level = replay_->level;
+        // Headless, a replay ends where its attempt ended.
+        if (options_.headless && options_.frames < 0) options_.frames = int(replay_->deltas.size());
     }
     Application::setHeadless(options_.headless);
     Application::resetQuit();
@@ -108,8 +124,15 @@ bool Session::start(std::string& error) {
     if (dir.usable() && !Log::openFile(dir.logFile().string()))
         Log::error("cannot write the log file ", dir.logFile().string());
     // The default folder unusable still gives a store: progress then lives in memory only.
-    engine_->services().provide<PreferenceStore>(
-        SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
+    if (replay_) {
+        // A replay starts from the attempt's progress and never touches the player's.
+        MemoryPreferenceStore::Values values(replay_->prefs.begin(), replay_->prefs.end());
+        engine_->services().provide<PreferenceStore>(
+            std::make_shared<MemoryPreferenceStore>(std::move(values)));
+    } else {
+        engine_->services().provide<PreferenceStore>(
+            SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
+    }
     startRemoteServices(dir);
     startSystemServices(dir);
     startAdServices(dir);
@@ -129,8 +152,14 @@ bool Session::start(std::string& error) {
         error = "the scene build list is missing or empty (assets/scenes/build.json)";
         return false;
     }
+    if (dir.usable() && !replay_)
+        recorder_ =
+            std::make_unique<ReplayRecorder>(*engine_, ReplayFolder(dir.path() / "replays"), seed);
     std::string scene = options_.scene.empty() ? scenes.sceneName(0) : options_.scene;
-    if (options_.level > 0) {
+    if (replay_) {
+        startReplay();
+        scene = game::Levelshandler::sceneOf(replay_->level);
+    } else if (options_.level > 0) {
         // As the menu leaves things when it opens a level.
         game::Upgradepage::Initializedata();
         game::UIcontrol::Levelselected = options_.level;
@@ -142,11 +171,28 @@ bool Session::start(std::string& error) {
         return false;
     }
     if (timeline) scripted_ = &ScriptedInput::play(std::move(*timeline));
+    if (replay_) scripted_ = &ScriptedInput::play(replay_->timeline);
     // When the boot reaches the menu, for the report.
     menuListener_ = scenes.addSceneLoadedListener([this](int index, const std::string&) {
         if (index == 1 && menuAt_ < 0) menuAt_ = Time::time();
     });
     return true;
+}
+
+// The level starts from where the recorded attempt started: the run's
+// statics, the random generator and the clock.
+void Session::startReplay() {
+    const Replay& r = *replay_;
+    if (r.build != buildId())
+        Log::info("replay recorded by build ", r.build, ", this is ", buildId(),
+                  "; it may play out differently");
+    game::UIcontrol::Levelselected = r.level;
+    game::Upgradepage::Gunindexvalue = r.rifle;
+    game::Checkslidervalue::Sensitivityvalue = r.sensitivity;
+    Input::get().setScreenSize(int(r.screen.x), int(r.screen.y));
+    Random::setState(r.random);
+    Time::setClock(r.clock);
+    engine_->setFixedAccumulator(r.accumulator);
 }
 
 void Session::startRemoteServices(const DataDir& dir) {
@@ -179,9 +225,10 @@ void Session::startSystemServices(const DataDir& dir) {
     std::shared_ptr<DesktopNotifier> notifier;
     if (!options_.headless) notifier = std::make_shared<DbusNotifier>(Application::displayName());
     installNotifications(
-        *engine_,
-        std::make_shared<NotificationSchedule>(
-            dir.usable() ? dir.notificationsFile() : std::filesystem::path(), std::move(notifier)));
+        *engine_, std::make_shared<NotificationSchedule>(
+                      // A replay schedules nothing of the player's.
+                      dir.usable() && !replay_ ? dir.notificationsFile() : std::filesystem::path(),
+                      std::move(notifier)));
 }
 
 void Session::startAdServices(const DataDir& dir) {
@@ -195,11 +242,15 @@ void Session::startAdServices(const DataDir& dir) {
         engine_->services().provide<Reachability>(std::make_shared<InterfaceReachability>());
     engine_->services().provide<AdNetwork>(std::make_shared<HouseAdNetwork>(*engine_, script));
     engine_->services().provide<Analytics>(std::make_shared<Analytics>(
-        dir.usable() ? dir.path() / Analytics::kFileName : std::filesystem::path()));
+        dir.usable() && !replay_ ? dir.path() / Analytics::kFileName : std::filesystem::path()));
 }
 
 void Session::frame(float delta) {
+    if (replay_ && size_t(framesRun_) < replay_->deltas.size())
+        delta = replay_->deltas[size_t(framesRun_)];
+    if (recorder_) recorder_->beforeFrame(delta);
     engine_->frame(delta);
+    if (recorder_) recorder_->afterFrame();
     ++framesRun_;
     // After the first frame every component of the scene has woken.
     if (framesRun_ == 1 && !options_.popup.empty() && !game::callInstance(options_.popup, "Open"))
@@ -257,7 +308,7 @@ int runHeadless(const AppOptions& options) {
     constexpr float kStep = 1.0f / 60.0f;
     // Without a frame budget a level run ends with its level; nothing else
     // ends on its own.
-    const bool untilOver = options.frames < 0;
+    const bool untilOver = session.options().frames < 0;
     while (!session.finished() && !(untilOver && (session.levelOver() || session.bootOver())))
         session.frame(kStep);
     if (stopRequested()) Log::info("stopped by signal ", int(gStopSignal));

@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataDir.h"
 
@@ -38,18 +41,23 @@ public:
     std::string reportJson() const;
 
     Engine& engine() { return *engine_; }
+    // Null in a replay, or without a data folder to keep replays in.
+    ReplayRecorder* recorder() { return recorder_.get(); }
     const AppOptions& options() const { return options_; }
 
 private:
     void startRemoteServices(const DataDir& dir);
     void startSystemServices(const DataDir& dir);
     void startAdServices(const DataDir& dir);
+    void startReplay();
 
     AppOptions options_;
     // Declared before the engine so it outlives it: the folder stays locked until
     // the store is closed.
     DataDir dataDir_;
     std::unique_ptr<Engine> engine_;
+    std::optional<Replay> replay_;
+    std::unique_ptr<ReplayRecorder> recorder_;
     int framesRun_ = 0;
     int failureStatus_ = 1;
     double firstFrameMs_ = -1.0;

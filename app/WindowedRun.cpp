@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Replay.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -46,6 +47,13 @@ int runWindowed(const AppOptions& given) {
     AppOptions options = given;
     // A screenshot needs a last frame.
     if (!options.screenshot.empty() && options.frames < 0) options.frames = 60;
+    // A replay is shown at the size it was played at: positions are in pixels.
+    // A file that cannot be read is reported when the session starts.
+    if (!options.replayFile.empty())
+        if (const auto replay = Replay::load(options.replayFile)) {
+            options.width = int(replay->screen.x);
+            options.height = int(replay->screen.y);
+        }
     WindowOptions windowOptions;
     windowOptions.title = Application::displayName();
     windowOptions.width = options.width;

@@ -951,6 +951,8 @@ def hud_prefab():
              matchWidthOrHeight=0.5),
         comp("UiRaycaster"),
         control,
+        comp("Desktopcontrols", Fadeobjects=["./Allcontrols/" + n for n in (
+            "Joystick", "Fire", "Zoom", "Crouch", "Jump", "ZoomSlider", "Pause")]),
     ], children=[crosshair, hit, controls, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root

@@ -38,6 +38,9 @@ public:
     // Runs one frame of `realDelta` seconds of wall time.
     void frame(float realDelta);
     void runFrames(int count, float delta = 1.0f / 60.0f);
+    // Scaled time not yet taken by a fixed step; part of a recorded run's clock.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
 
     using HookId = uint64_t;
     HookId addHook(Phase phase, std::function<void()> fn, int order = 0);

@@ -36,6 +36,17 @@ uint32_t Random::next() {
     return result;
 }
 
+Random::State Random::state() {
+    return {gState[0], gState[1], gState[2], gState[3]};
+}
+
+bool Random::setState(const State& s) {
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) return false;
+    for (size_t i = 0; i < 4; ++i)
+        gState[i] = s[i];
+    return true;
+}
+
 int Random::range(int lo, int hiExclusive) {
     if (hiExclusive <= lo) return lo;
     const uint64_t span = uint64_t(int64_t(hiExclusive) - int64_t(lo));

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace vantage {
@@ -14,6 +15,12 @@ public:
     // Float in [0, 1].
     static float value();
     static uint32_t next();
+
+    // The generator's whole state, to continue a recorded run exactly.
+    using State = std::array<uint32_t, 4>;
+    static State state();
+    // An all-zero state would only ever draw zeros; it is refused.
+    static bool setState(const State& s);
 };
 
 }  // namespace vantage

@@ -60,6 +60,23 @@ void Time::setMaximumDeltaTime(float cap) {
     gTime.maximumDeltaTime = std::max(1e-4f, cap);
 }
 
+Time::Clock Time::clock() {
+    return {gTime.time,      gTime.fixedTime,         gTime.unscaledTime,
+            gTime.deltaTime, gTime.unscaledDeltaTime, gTime.timeScale,
+            gTime.frameCount};
+}
+
+void Time::setClock(const Clock& c) {
+    gTime.time = c.time;
+    gTime.fixedTime = c.fixedTime;
+    gTime.unscaledTime = c.unscaledTime;
+    gTime.deltaTime = c.deltaTime;
+    gTime.unscaledDeltaTime = c.unscaledDeltaTime;
+    gTime.timeScale = std::max(0.0f, c.timeScale);
+    gTime.frameCount = c.frameCount;
+    gTime.inFixed = false;
+}
+
 void Time::reset() {
     gTime = State{};
 }

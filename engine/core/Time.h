@@ -22,6 +22,15 @@ public:
     static void setFixedDeltaTime(float step);
     static void setMaximumDeltaTime(float cap);
 
+    // The whole clock, so a recorded run can start again where it started.
+    struct Clock {
+        double time = 0, fixedTime = 0, unscaledTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        int64_t frameCount = 0;
+    };
+    static Clock clock();
+    static void setClock(const Clock& clock);
+
     // Engine side.
     static void reset();
     static void beginFrame(float realDelta);

@@ -90,10 +90,13 @@ LoadResult<void> SceneManager::build(const std::string& name, std::vector<GameOb
 void SceneManager::activate(const std::string& name, const std::vector<GameObject*>& staged) {
     World& world = Engine::current().world();
     world.destroySceneObjects();
+    const int index = indexOf(name);
+    const auto starting = startingListeners_;
+    for (const auto& [id, cb] : starting)
+        cb(index, name);
     SceneLoader::commit(staged);
     activeName_ = name;
     Log::info("scene loaded: ", name);
-    const int index = indexOf(name);
     const auto listeners = listeners_;
     for (const auto& [id, cb] : listeners)
         cb(index, name);
@@ -138,8 +141,15 @@ uint64_t SceneManager::addSceneLoadedListener(LoadedCallback cb) {
     return id;
 }
 
+uint64_t SceneManager::addSceneStartingListener(LoadedCallback cb) {
+    const uint64_t id = nextListener_++;
+    startingListeners_.emplace_back(id, std::move(cb));
+    return id;
+}
+
 void SceneManager::removeSceneLoadedListener(uint64_t id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    std::erase_if(startingListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace vantage

@@ -39,6 +39,9 @@ public:
     using LoadedCallback = std::function<void(int index, const std::string& name)>;
     uint64_t addSceneLoadedListener(LoadedCallback cb);
     void removeSceneLoadedListener(uint64_t id);
+    // Told the scene's name after the old scene is gone and before the new
+    // one's objects go live (before any of their hooks run).
+    uint64_t addSceneStartingListener(LoadedCallback cb);
 
 private:
     struct Pending {
@@ -55,6 +58,7 @@ private:
     std::string activeName_;
     std::deque<Pending> queue_;
     std::vector<std::pair<uint64_t, LoadedCallback>> listeners_;
+    std::vector<std::pair<uint64_t, LoadedCallback>> startingListeners_;
     uint64_t nextListener_ = 1;
     Engine::HookId hook_ = 0;
 };

@@ -35,6 +35,9 @@ bool sameSource(const InputEvent& a, const InputEvent& b) {
             case T::FingerMove:
             case T::FingerUp:
                 return 2;
+            case T::PadButtonDown:
+            case T::PadButtonUp:
+                return 4;
             default:
                 return 3;
         }
@@ -47,6 +50,8 @@ bool sameSource(const InputEvent& a, const InputEvent& b) {
             return true;
         case 2:
             return a.fingerId == b.fingerId;
+        case 4:
+            return a.button == b.button;
         default:
             return false;
     }
@@ -65,7 +70,10 @@ Input::Input() : engine_(Engine::current()) {
                 {"Submit", {{Key::Enter}}},
                 {"Cancel", {{Key::Escape}}}};
     AxisBinding horizontal{{Key::A, Key::Left}, {Key::D, Key::Right}};
+    horizontal.pad = PadAxis::LeftX;
     AxisBinding vertical{{Key::S, Key::Down}, {Key::W, Key::Up}};
+    vertical.pad = PadAxis::LeftY;
+    vertical.padInverted = true;  // pads report up as negative
     AxisBinding mouseX{{}, {}, AxisBinding::Source::MouseX};
     AxisBinding mouseY{{}, {}, AxisBinding::Source::MouseY};
     axes_ = {{"Horizontal", {horizontal}},
@@ -155,12 +163,32 @@ bool Input::getButtonUp(std::string_view name) const {
 float Input::getAxis(std::string_view name) const {
     const Axis* a = axis(name);
     if (!a) return 0;
-    return a->binding.source == AxisBinding::Source::Keys ? a->value : rawAxisValue(*a);
+    if (a->binding.source != AxisBinding::Source::Keys) return rawAxisValue(*a);
+    // Keys win over the stick; a stick is analogue and needs no easing.
+    const float pad = padAxisValue(*a);
+    return pad != 0 && rawAxisValue(*a) == 0 ? pad : a->value;
 }
 
 float Input::getAxisRaw(std::string_view name) const {
     const Axis* a = axis(name);
-    return a ? rawAxisValue(*a) : 0;
+    if (!a) return 0;
+    const float keys = rawAxisValue(*a);
+    return keys != 0 ? keys : padAxisValue(*a);
+}
+
+float Input::padAxisValue(const Axis& a) const {
+    if (a.binding.source != AxisBinding::Source::Keys || a.binding.pad == PadAxis::Count) return 0;
+    const float v = getPadAxis(a.binding.pad);
+    return a.binding.padInverted ? -v : v;
+}
+
+float Input::getPadAxis(PadAxis axis) const {
+    if (axis == PadAxis::Count) return 0;
+    const float v = padAxes_[size_t(axis)];
+    const float magnitude = std::abs(v);
+    if (magnitude <= kPadDeadZone) return 0;
+    // Rescaled so the stick still reaches 1 at its edge.
+    return std::copysign(std::min(1.0f, (magnitude - kPadDeadZone) / (1 - kPadDeadZone)), v);
 }
 
 float Input::rawAxisValue(const Axis& a) const {
@@ -203,7 +231,10 @@ void Input::setScreenSize(int width, int height) {
 }
 
 Vec2 Input::toPixels(Vec2 p, Coords coords) const {
-    const Vec2 size = screenSize();
+    return toPixels(p, coords, screenSize());
+}
+
+Vec2 Input::toPixels(Vec2 p, Coords coords, Vec2 size) {
     switch (coords) {
         case Coords::PixelsBottomLeft:
             return p;
@@ -221,6 +252,22 @@ Vec2 Input::toPixels(Vec2 p, Coords coords) const {
 
 void Input::update() {
     beginFrame();
+    if (recorder_) {
+        Vec2 size = screenSize();
+        for (InputEvent e : queue_) {
+            using T = InputEvent::Type;
+            const bool positioned = e.type == T::MouseButtonDown || e.type == T::MouseButtonUp ||
+                                    e.type == T::MouseMove || e.type == T::FingerDown ||
+                                    e.type == T::FingerMove || e.type == T::FingerUp;
+            if (e.type == T::Resize) {
+                if (e.position.x > 0 && e.position.y > 0) size = e.position;
+            } else if (positioned) {
+                e.position = toPixels(e.position, e.coords, size);
+                e.coords = Coords::PixelsBottomLeft;
+            }
+            recorder_(e);
+        }
+    }
     std::vector<InputEvent> events;
     events.swap(deferred_);
     events.insert(events.end(), queue_.begin(), queue_.end());
@@ -244,6 +291,9 @@ void Input::beginFrame() {
         k.down = k.up = false;
     for (auto& b : mouseButtons_)
         b.down = b.up = false;
+    for (auto& b : padButtons_)
+        b.down = b.up = false;
+    scroll_ = Vec2(0.0f);
     previousMouse_ = mouse_;
     std::erase_if(fingers_, [](const Finger& f) {
         return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
@@ -278,11 +328,54 @@ void Input::apply(const InputEvent& e, std::vector<InputEvent>& later) {
         case T::Resize:
             setScreenSize(int(e.position.x), int(e.position.y));
             break;
+        case T::MouseWheel:
+            scroll_ += e.position;
+            padInUse_ = false;
+            break;
+        case T::PadButtonDown:
+        case T::PadButtonUp:
+        case T::PadAxis:
+        case T::PadRemoved:
+            applyPad(e, later);
+            break;
+    }
+}
+
+void Input::applyPad(const InputEvent& e, std::vector<InputEvent>& later) {
+    using T = InputEvent::Type;
+    if (e.type == T::PadRemoved) {
+        releasePad();
+        padInUse_ = false;
+        return;
+    }
+    if (e.type == T::PadAxis) {
+        if (e.button < 0 || e.button >= int(PadAxis::Count)) return;
+        const bool trigger = e.button >= int(PadAxis::LeftTrigger);
+        const float v = std::isfinite(e.position.x) ? e.position.x : 0.0f;
+        padAxes_[size_t(e.button)] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+        if (std::abs(v) > kPadDeadZone) padInUse_ = true;
+        return;
+    }
+    if (e.button < 0 || e.button >= int(PadButton::Count)) return;
+    KeyState& b = padButtons_[size_t(e.button)];
+    padInUse_ = true;
+    if (e.type == T::PadButtonDown) {
+        if (b.held) return;
+        b.held = b.down = true;
+    } else if (b.held) {
+        // A press and release in one frame is still seen as down for a frame.
+        if (b.down) {
+            later.push_back(e);
+            return;
+        }
+        b.held = false;
+        b.up = true;
     }
 }
 
 void Input::applyKey(const InputEvent& e, std::vector<InputEvent>& later) {
     if (e.key == Key::Unknown || e.key == Key::Count) return;
+    padInUse_ = false;
     KeyState& k = keys_[size_t(e.key)];
     if (e.type == InputEvent::Type::KeyDown) {
         if (k.held) return;  // auto-repeat
@@ -307,6 +400,7 @@ void Input::setMouseButton(int button, bool held) {
 void Input::applyMouse(const InputEvent& e, std::vector<InputEvent>& later) {
     using T = InputEvent::Type;
     const Vec2 p = toPixels(e.position, e.coords);
+    padInUse_ = false;
     if (e.type == T::MouseMove) {
         mouse_ = p;
         if (findFinger(kMouseDevice, true)) fingerMove(kMouseDevice, true, p);
@@ -331,6 +425,7 @@ void Input::applyMouse(const InputEvent& e, std::vector<InputEvent>& later) {
 void Input::applyFinger(const InputEvent& e, std::vector<InputEvent>& later) {
     using T = InputEvent::Type;
     const Vec2 p = toPixels(e.position, e.coords);
+    padInUse_ = false;
     const auto ignored = std::find(ignoredDevices_.begin(), ignoredDevices_.end(), e.fingerId);
     if (ignored != ignoredDevices_.end()) {
         if (e.type == T::FingerUp) ignoredDevices_.erase(ignored);
@@ -433,6 +528,16 @@ void Input::releaseEverything() {
     ignoredDevices_.clear();
     for (auto& [name, a] : axes_)
         a.value = 0;
+    releasePad();
+}
+
+void Input::releasePad() {
+    for (auto& b : padButtons_)
+        if (b.held) {
+            b.held = false;
+            b.up = true;
+        }
+    padAxes_.fill(0);
 }
 
 void Input::finishFrame() {

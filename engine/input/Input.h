@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
@@ -70,6 +72,20 @@ public:
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
 
+    // Wheel steps of this frame (y away from the player, x to the right).
+    Vec2 mouseScrollDelta() const { return scroll_; }
+
+    // Game controller. Sticks read -1..1 (y down) with a dead zone of
+    // kPadDeadZone around the centre; triggers 0..1.
+    static constexpr float kPadDeadZone = 0.2f;
+    bool getPadButton(PadButton b) const { return padButtons_[size_t(b)].held; }
+    bool getPadButtonDown(PadButton b) const { return padButtons_[size_t(b)].down; }
+    bool getPadButtonUp(PadButton b) const { return padButtons_[size_t(b)].up; }
+    float getPadAxis(PadAxis a) const;
+    // The player's last input came from a controller (a button, or a stick or
+    // trigger past its dead zone) rather than the screen, the mouse or keys.
+    bool padInUse() const { return padInUse_; }
+
     // Keys.
     bool getKey(Key key) const { return keys_[size_t(key)].held; }
     bool getKeyDown(Key key) const { return keys_[size_t(key)].down; }
@@ -88,6 +104,9 @@ public:
         enum class Source { Keys, MouseX, MouseY };
         std::vector<Key> negative, positive;
         Source source = Source::Keys;
+        // A controller axis that drives it when its keys are not held.
+        PadAxis pad = PadAxis::Count;
+        bool padInverted = false;
         float gravity = 3, sensitivity = 3;
         bool snap = true;
     };
@@ -105,10 +124,16 @@ public:
     Vec2 screenSize() const { return Vec2(float(width_), float(height_)); }
     void setScreenSize(int width, int height);
 
+    // Told every event as its frame takes it, in bottom-left pixels (to record
+    // a run); an empty function stops it.
+    using Recorder = std::function<void(const InputEvent&)>;
+    void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+
     // Engine side: applies the queued events (run by the Input phase hook).
     void update();
     // Converts a position given in `coords` into bottom-left pixels.
     Vec2 toPixels(Vec2 position, Coords coords) const;
+    static Vec2 toPixels(Vec2 position, Coords coords, Vec2 screen);
 
 private:
     struct KeyState {
@@ -140,11 +165,13 @@ private:
     void applyKey(const InputEvent& e, std::vector<InputEvent>& later);
     void applyMouse(const InputEvent& e, std::vector<InputEvent>& later);
     void applyFinger(const InputEvent& e, std::vector<InputEvent>& later);
+    void applyPad(const InputEvent& e, std::vector<InputEvent>& later);
     void fingerDown(int64_t device, bool mouse, Vec2 p);
     void fingerMove(int64_t device, bool mouse, Vec2 p);
     // False when the release must wait for the next frame.
     bool fingerUp(int64_t device, bool mouse, Vec2 p);
     void releaseEverything();
+    void releasePad();
     void finishFrame();
     void latchStepContacts();
     void buildStepTouches();
@@ -156,6 +183,7 @@ private:
     void mirrorPrimaryFinger(const Finger& f, bool down, bool up);
     void setMouseButton(int button, bool held);
     float rawAxisValue(const Axis& axis) const;
+    float padAxisValue(const Axis& axis) const;
     const ButtonBinding* button(std::string_view name) const;
     const Axis* axis(std::string_view name) const;
     void warnUnknown(std::string_view kind, std::string_view name) const;
@@ -165,6 +193,10 @@ private:
     std::vector<InputEvent> queue_, deferred_;
     std::array<KeyState, size_t(Key::Count)> keys_{};
     std::array<KeyState, kMouseButtons> mouseButtons_{};
+    std::array<KeyState, size_t(PadButton::Count)> padButtons_{};
+    std::array<float, size_t(PadAxis::Count)> padAxes_{};
+    Vec2 scroll_{0.0f};
+    bool padInUse_ = false;
     Vec2 mouse_{0.0f}, previousMouse_{0.0f};
     std::vector<Finger> fingers_;
     std::vector<int64_t> ignoredDevices_;
@@ -175,6 +207,7 @@ private:
     std::vector<std::pair<std::string, ButtonBinding>> buttons_;
     std::vector<std::pair<std::string, Axis>> axes_;
     mutable std::set<std::string, std::less<>> warned_;
+    Recorder recorder_;
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
     bool multiTouch_ = true;
     bool simulateMouse_ = true;

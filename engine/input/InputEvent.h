@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 
 namespace vantage {
@@ -23,8 +24,13 @@ struct InputEvent {
         FingerDown,
         FingerMove,
         FingerUp,
-        FocusLost,  // releases every key, button and finger
-        Resize      // position holds the new screen size in pixels
+        FocusLost,      // releases every key, button and finger
+        Resize,         // position holds the new screen size in pixels
+        MouseWheel,     // position.y: steps turned away from the player, x: to the right
+        PadButtonDown,  // button: a PadButton
+        PadButtonUp,
+        PadAxis,    // button: a PadAxis, position.x its value
+        PadRemoved  // the controller went: its buttons and axes are let go
     };
 
     Type type = Type::KeyDown;
@@ -55,6 +61,16 @@ struct InputEvent {
         return {Type::FingerUp, Key::Unknown, 0, id, p, c};
     }
     static InputEvent focusLost() { return {Type::FocusLost}; }
+    static InputEvent wheel(float steps) {
+        return {Type::MouseWheel, Key::Unknown, 0, 0, Vec2(0.0f, steps)};
+    }
+    static InputEvent padButton(PadButton b, bool down) {
+        return {down ? Type::PadButtonDown : Type::PadButtonUp, Key::Unknown, int(b)};
+    }
+    static InputEvent padAxis(vantage::PadAxis a, float value) {
+        return {Type::PadAxis, Key::Unknown, int(a), 0, Vec2(value, 0.0f)};
+    }
+    static InputEvent padRemoved() { return {Type::PadRemoved}; }
     static InputEvent resize(int width, int height) {
         return {Type::Resize, Key::Unknown, 0, 0, Vec2(float(width), float(height))};
     }

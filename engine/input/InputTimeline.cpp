@@ -13,7 +13,7 @@ struct TypeName {
     const char* name;
     T type;
 };
-constexpr std::array<TypeName, 11> kTypes = {{{"touchDown", T::TouchDown},
+constexpr std::array<TypeName, 15> kTypes = {{{"touchDown", T::TouchDown},
                                               {"touchMove", T::TouchMove},
                                               {"touchUp", T::TouchUp},
                                               {"drag", T::Drag},
@@ -23,7 +23,11 @@ constexpr std::array<TypeName, 11> kTypes = {{{"touchDown", T::TouchDown},
                                               {"mouseUp", T::MouseUp},
                                               {"mouseMove", T::MouseMove},
                                               {"focusLost", T::FocusLost},
-                                              {"resize", T::Resize}}};
+                                              {"resize", T::Resize},
+                                              {"wheel", T::Wheel},
+                                              {"padButton", T::PadTap},
+                                              {"padAxis", T::PadAxis},
+                                              {"padRemoved", T::PadRemoved}}};
 
 class Reader {
 public:
@@ -71,11 +75,8 @@ T typeOf(const Json& v, const Reader& r, const std::string& at) {
     r.fail(at, "unknown event type '" + v.get<std::string>() + "'");
 }
 
-void readKey(Event& e, const Json& obj, const Reader& r, const std::string& at) {
-    const Json& k = r.need(obj, "key", at);
-    if (!k.is_string() || keyFromName(k.get<std::string>()) == Key::Unknown)
-        r.fail(at + "/key", "unknown key " + k.dump());
-    e.key = keyFromName(k.get<std::string>());
+// "down", "up" or "tap" (the default), for keys and pad buttons.
+void readAction(Event& e, const Json& obj, const Reader& r, const std::string& at, T down, T up) {
     std::string action = "tap";
     if (obj.contains("action")) {
         if (!obj["action"].is_string())
@@ -83,18 +84,45 @@ void readKey(Event& e, const Json& obj, const Reader& r, const std::string& at) 
         action = obj["action"].get<std::string>();
     }
     if (action == "down")
-        e.type = T::KeyDown;
+        e.type = down;
     else if (action == "up")
-        e.type = T::KeyUp;
+        e.type = up;
     else if (action != "tap")
         r.fail(at + "/action", "expected \"down\", \"up\" or \"tap\"");
 }
 
+void readKey(Event& e, const Json& obj, const Reader& r, const std::string& at) {
+    const Json& k = r.need(obj, "key", at);
+    if (!k.is_string() || keyFromName(k.get<std::string>()) == Key::Unknown)
+        r.fail(at + "/key", "unknown key " + k.dump());
+    e.key = keyFromName(k.get<std::string>());
+    readAction(e, obj, r, at, T::KeyDown, T::KeyUp);
+}
+
+template <typename E>
+int readPadName(const Json& obj, const Reader& r, const std::string& at,
+                E (*fromName)(std::string_view)) {
+    const Json& n = r.need(obj, "pad", at);
+    const E found = n.is_string() ? fromName(n.get<std::string>()) : E::Count;
+    if (found == E::Count) r.fail(at + "/pad", "unknown controller input " + n.dump());
+    return int(found);
+}
+
+float readValue(const Json& obj, const char* key, const Reader& r, const std::string& at, float lo,
+                float hi) {
+    const Json& v = r.need(obj, key, at);
+    const auto f = v.is_number() ? jsonFloat(v) : std::nullopt;
+    if (!f || *f < lo || *f > hi)
+        r.fail(at + "/" + key, "expected a number from " + std::to_string(int(lo)) + " to " +
+                                   std::to_string(int(hi)));
+    return *f;
+}
+
 Event readEvent(const Json& obj, const Reader& r, const std::string& at) {
     if (!obj.is_object()) r.fail(at, "expected an event object");
-    static const std::set<std::string> known = {"frame",  "time", "type",     "finger", "position",
-                                                "from",   "to",   "duration", "frames", "key",
-                                                "action", "path", "button",   "size"};
+    static const std::set<std::string> known = {
+        "frame", "time",   "type", "finger", "position", "from", "to",    "duration", "frames",
+        "key",   "action", "path", "button", "size",     "pad",  "value", "delta"};
     for (const auto& [k, v] : obj.items())
         if (!known.count(k)) r.fail(at + "/" + k, "unknown field '" + k + "'");
     Event e;
@@ -110,6 +138,8 @@ Event readEvent(const Json& obj, const Reader& r, const std::string& at) {
     if (obj.contains("finger")) e.finger = r.integer(obj["finger"], at + "/finger", 0);
     if (obj.contains("button")) e.button = r.integer(obj["button"], at + "/button", 0);
     if (e.button > 2) r.fail(at + "/button", "mouse buttons are 0, 1 and 2");
+    if (obj.contains("pad") && e.type != T::PadTap && e.type != T::PadAxis)
+        r.fail(at + "/pad", "only controller events name a \"pad\" input");
     switch (e.type) {
         case T::TouchDown:
         case T::TouchMove:
@@ -146,6 +176,17 @@ Event readEvent(const Json& obj, const Reader& r, const std::string& at) {
         case T::Resize:
             e.position = r.vec2(r.need(obj, "size", at), at + "/size");
             if (e.position.x < 1 || e.position.y < 1) r.fail(at + "/size", "must be positive");
+            break;
+        case T::Wheel:
+            e.value = readValue(obj, "delta", r, at, -1000, 1000);
+            break;
+        case T::PadTap:
+            e.button = readPadName<PadButton>(obj, r, at, padButtonFromName);
+            readAction(e, obj, r, at, T::PadDown, T::PadUp);
+            break;
+        case T::PadAxis:
+            e.button = readPadName<PadAxis>(obj, r, at, padAxisFromName);
+            e.value = readValue(obj, "value", r, at, -1, 1);
             break;
         default:
             break;

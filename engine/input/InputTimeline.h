@@ -23,7 +23,11 @@ namespace vantage {
 //      {"time": 2, "type": "click", "path": "Canvas/Allcontrols/Fire"},
 //      {"frame": 20, "type": "mouseDown" | "mouseUp" | "mouseMove", "button": 0, "position": [..]},
 //      {"frame": 30, "type": "focusLost"},
-//      {"frame": 31, "type": "resize", "size": [1280, 720]}]}
+//      {"frame": 31, "type": "resize", "size": [1280, 720]},
+//      {"frame": 32, "type": "wheel", "delta": -1},                 (steps, up positive)
+//      {"frame": 33, "type": "padButton", "pad": "start", "action": "down" | "up" | "tap"},
+//      {"frame": 34, "type": "padAxis", "pad": "rightTrigger", "value": 1},
+//      {"frame": 35, "type": "padRemoved"}]}
 //
 // Each event is keyed either by "frame" (frames since the script started, the
 // first frame being 0) or by "time" (real seconds since then, so a paused game
@@ -44,7 +48,13 @@ struct InputTimeline {
             MouseUp,
             MouseMove,
             FocusLost,
-            Resize
+            Resize,
+            Wheel,
+            PadDown,
+            PadUp,
+            PadTap,
+            PadAxis,
+            PadRemoved
         };
         Type type = Type::TouchDown;
         bool atTime = false;
@@ -57,7 +67,8 @@ struct InputTimeline {
         float duration = 0;
         int frames = 0;
         Key key = Key::Unknown;
-        int button = 0;
+        int button = 0;   // a mouse button, or a PadButton / PadAxis
+        float value = 0;  // a wheel's steps, a pad axis's value
         std::string path;
         std::string pointer;  // where in the file, for messages at play time
     };

@@ -16,7 +16,9 @@ constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
     "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F1",   "F2",    "F3",        "F4",
     "F5",       "F6",        "F7",      "F8",       "F9",   "F10",   "F11",       "F12"};
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool inputNamesMatch(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -25,14 +27,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
 Key keyFromName(std::string_view name) {
     for (size_t i = 1; i < kNames.size(); ++i)
-        if (equalsIgnoreCase(kNames[i], name)) return Key(i);
+        if (inputNamesMatch(kNames[i], name)) return Key(i);
     // Common spellings of the same keys.
-    if (equalsIgnoreCase(name, "Esc")) return Key::Escape;
-    if (equalsIgnoreCase(name, "Return")) return Key::Enter;
+    if (inputNamesMatch(name, "Esc")) return Key::Escape;
+    if (inputNamesMatch(name, "Return")) return Key::Enter;
     if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
         return Key(size_t(Key::Num0) + size_t(name[0] - '0'));
     return Key::Unknown;

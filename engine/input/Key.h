@@ -77,5 +77,7 @@ enum class Key {
 // Matching is case-insensitive; Unknown when no key has the name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+// Input names match ignoring case (keys, controller buttons and axes).
+bool inputNamesMatch(std::string_view a, std::string_view b);
 
 }  // namespace vantage

@@ -161,6 +161,23 @@ void ScriptedInput::fire(const Event& e) {
         case T::Resize:
             input.post(InputEvent::resize(int(e.position.x), int(e.position.y)));
             break;
+        case T::Wheel:
+            input.post(InputEvent::wheel(e.value));
+            break;
+        case T::PadDown:
+        case T::PadUp:
+            input.post(InputEvent::padButton(PadButton(e.button), e.type == T::PadDown));
+            break;
+        case T::PadTap:
+            input.post(InputEvent::padButton(PadButton(e.button), true));
+            releases_.push_back({frame_ + 1, InputEvent::padButton(PadButton(e.button), false)});
+            break;
+        case T::PadAxis:
+            input.post(InputEvent::padAxis(PadAxis(e.button), e.value));
+            break;
+        case T::PadRemoved:
+            input.post(InputEvent::padRemoved());
+            break;
     }
 }
 

@@ -15,6 +15,7 @@ public:
     MemoryPreferenceStore() = default;
     explicit MemoryPreferenceStore(Values values) : values_(std::move(values)) {}
 
+    std::vector<std::pair<std::string, Value>> entries() const override;
     bool persistent() const override { return false; }
 
 protected:

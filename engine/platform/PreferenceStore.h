@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace vantage {
 
@@ -48,6 +51,9 @@ public:
 
     // True when writes outlive the process.
     virtual bool persistent() const = 0;
+    // Every readable entry, in key order (a copy of the store's state, for a
+    // recorded run to start from the same progress).
+    virtual std::vector<std::pair<std::string, Value>> entries() const = 0;
 
 protected:
     virtual const Value* find(const std::string& key) const = 0;
@@ -56,6 +62,8 @@ protected:
     virtual void beginBatch() {}
     virtual void commitBatch() {}
     bool inBatch() const { return batchDepth_ > 0; }
+    using Entries = std::vector<std::pair<std::string, Value>>;
+    static Entries sortedEntries(const std::unordered_map<std::string, Value>& values);
 
 private:
     int batchDepth_ = 0;

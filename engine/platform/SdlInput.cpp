@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace vantage {
 
 Key keyFromSdlScancode(int scancode) {
@@ -129,6 +131,37 @@ std::optional<InputEvent> inputEventFromSdl(const SDL_Event& e) {
                 default:
                     return std::nullopt;
             }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            float steps = float(e.wheel.y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            steps = e.wheel.preciseY;
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps == 0) return std::nullopt;
+            return InputEvent::wheel(steps);
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int b = e.cbutton.button;
+            if (b < 0 || b >= int(PadButton::Count)) return std::nullopt;
+            // SDL's button order is ours.
+            return InputEvent::padButton(PadButton(b), e.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const int a = e.caxis.axis;
+            if (a < 0 || a >= int(PadAxis::Count)) return std::nullopt;
+            return InputEvent::padAxis(PadAxis(a),
+                                       std::max(-1.0f, float(e.caxis.value) / 32767.0f));
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            // A controller sends nothing until it is opened; SDL keeps it open.
+            SDL_GameControllerOpen(e.cdevice.which);
+            return std::nullopt;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                SDL_GameControllerClose(pad);
+            return InputEvent::padRemoved();
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             return InputEvent::focusLost();

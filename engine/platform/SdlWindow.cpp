@@ -61,6 +61,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     // Adaptive vsync where offered, plain vsync otherwise.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    // Controllers are optional: a machine without their support still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::info("no game controller support: ", SDL_GetError());
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
     made->fullscreen_ = options.fullscreen;
     made->gles_ = gles;

@@ -500,6 +500,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close(db_);
 }
 
+std::vector<std::pair<std::string, PreferenceStore::Value>> SqlitePreferenceStore::entries() const {
+    return sortedEntries(values_);
+}
+
 const PreferenceStore::Value* SqlitePreferenceStore::find(const std::string& key) const {
     const auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;

@@ -36,6 +36,7 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
+    std::vector<std::pair<std::string, Value>> entries() const override;
     bool persistent() const override { return true; }
     const std::filesystem::path& path() const { return path_; }
 

@@ -105,6 +105,15 @@ TEST(ScriptedInputTest, BadScriptsNameFilePointerAndReason) {
          "/events/0/position/0", "float's range"},
         {R"({"events": [{"time": 1e300, "type": "focusLost"}]})", "/events/0/time",
          "float's range"},
+        {R"({"events": [{"frame": 1, "type": "padButton", "pad": "turbo"}]})", "/events/0/pad",
+         "unknown controller input"},
+        {R"({"events": [{"frame": 1, "type": "padAxis", "pad": "start", "value": 1}]})",
+         "/events/0/pad", "unknown controller input"},
+        {R"({"events": [{"frame": 1, "type": "padAxis", "pad": "leftX", "value": 2}]})",
+         "/events/0/value", "from -1 to 1"},
+        {R"({"events": [{"frame": 1, "type": "wheel"}]})", "/events/0", "missing \"delta\""},
+        {R"({"events": [{"frame": 1, "type": "key", "key": "F", "pad": "a"}]})", "/events/0/pad",
+         "only controller events"},
     };
     for (const Case& c : cases) {
         const auto loaded = ScriptedInput::parse(c.text, "bad.json");
@@ -114,6 +123,40 @@ TEST(ScriptedInputTest, BadScriptsNameFilePointerAndReason) {
         EXPECT_NE(loaded.error().reason.find(c.reason), std::string::npos)
             << c.text << " -> " << loaded.error().reason;
     }
+}
+
+// The desktop's wheel and a controller, scripted as the window reports them.
+TEST(ScriptedInputTest, WheelAndControllerEventsReachTheInputSystem) {
+    Engine engine;
+    const auto loaded = ScriptedInput::parse(R"({"events": [
+        {"frame": 0, "type": "wheel", "delta": 2},
+        {"frame": 1, "type": "padButton", "pad": "Start"},
+        {"frame": 1, "type": "padAxis", "pad": "rightTrigger", "value": 1},
+        {"frame": 2, "type": "padButton", "pad": "a", "action": "down"},
+        {"frame": 3, "type": "padAxis", "pad": "leftX", "value": -0.6},
+        {"frame": 4, "type": "padRemoved"}]})",
+                                             "pad.json");
+    ASSERT_TRUE(loaded) << loaded.error().what();
+    ScriptedInput::play(*loaded);
+    Input& input = Input::get();
+    engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(input.mouseScrollDelta().y, 2);
+    EXPECT_FALSE(input.padInUse());
+    engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(input.mouseScrollDelta().y, 0) << "a wheel step counts for one frame";
+    EXPECT_TRUE(input.getPadButtonDown(PadButton::Start));
+    EXPECT_FLOAT_EQ(input.getPadAxis(PadAxis::RightTrigger), 1);
+    EXPECT_TRUE(input.padInUse());
+    engine.frame(1.0f / 60);
+    EXPECT_TRUE(input.getPadButtonUp(PadButton::Start)) << "a tap lets go on the next frame";
+    EXPECT_TRUE(input.getPadButton(PadButton::A));
+    engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(input.getPadAxis(PadAxis::LeftX), -0.5f) << "rescaled past the dead zone";
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), -0.5f);
+    engine.frame(1.0f / 60);
+    EXPECT_FALSE(input.getPadButton(PadButton::A)) << "a controller that goes lets go";
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0);
+    EXPECT_FALSE(input.padInUse());
 }
 
 TEST(ScriptedInputTest, InstallReadsAFileAndRefusesABadOne) {

@@ -94,5 +94,65 @@ TEST(SdlInput, LosingFocusReleasesHeldFingersAndKeys) {
     EXPECT_FALSE(input.getKey(Key::W));
 }
 
+TEST(SdlInput, WheelStepsTurnAwayPositiveWhateverTheDeviceSetting) {
+    for (const bool flipped : {false, true}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = flipped ? -2 : 2;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        e.wheel.preciseY = float(e.wheel.y);
+#endif
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        const auto mapped = inputEventFromSdl(e);
+        ASSERT_TRUE(mapped);
+        EXPECT_EQ(mapped->type, InputEvent::Type::MouseWheel);
+        EXPECT_FLOAT_EQ(mapped->position.y, 2) << flipped;
+    }
+    SDL_Event fromTouch{};
+    fromTouch.type = SDL_MOUSEWHEEL;
+    fromTouch.wheel.which = SDL_TOUCH_MOUSEID;
+    fromTouch.wheel.y = 1;
+    EXPECT_FALSE(inputEventFromSdl(fromTouch));
+}
+
+TEST(SdlInput, ControllerButtonsAndAxesMapOneToOne) {
+    const std::pair<SDL_GameControllerButton, PadButton> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight}};
+    for (const auto& [sdl, ours] : buttons) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = Uint8(sdl);
+        const auto mapped = inputEventFromSdl(e);
+        ASSERT_TRUE(mapped);
+        EXPECT_EQ(mapped->type, InputEvent::Type::PadButtonDown);
+        EXPECT_EQ(mapped->button, int(ours)) << padButtonName(ours);
+    }
+    const std::pair<SDL_GameControllerAxis, PadAxis> axes[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},
+        {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::LeftTrigger},
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger}};
+    for (const auto& [sdl, ours] : axes) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = Uint8(sdl);
+        e.caxis.value = -32768;
+        const auto mapped = inputEventFromSdl(e);
+        ASSERT_TRUE(mapped);
+        EXPECT_EQ(mapped->button, int(ours)) << padAxisName(ours);
+        EXPECT_FLOAT_EQ(mapped->position.x, -1);
+    }
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345;  // never opened: nothing to close
+    const auto mapped = inputEventFromSdl(removed);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->type, InputEvent::Type::PadRemoved);
+}
+
 }  // namespace
 }  // namespace vantage
