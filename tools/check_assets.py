@@ -19,11 +19,13 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(TOOLS), "assets")
 
 # Run in this order: the level scenes take in the populations when they exist.
-GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py", "gen_boot.py", "gen_popups.py"]
+GENERATORS = ["gen_characters.py", "gen_levels.py", "gen_rifles.py", "gen_boot.py", "gen_popups.py",
+              "gen_menu.py"]
 
 # Written by hand (or third-party files), not by a generator.
 HAND_AUTHORED = [
     "ads/",
+    "data/rifles.json",
     "remote/",
     "fonts/",
     "sprites/",
@@ -31,7 +33,6 @@ HAND_AUTHORED = [
     "render/materials/glass.json",
     "render/materials/glass_lit.json",
     "render/textures/MinimapRT.json",
-    "scenes/Menu.json",
     "scenes/RenderDemo.json",
     "scenes/build.json",
 ]

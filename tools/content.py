@@ -68,3 +68,43 @@ def write_json(rel, data):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     return path
+
+
+# ---------------------------------------------------------------- the rifle list
+
+RIFLE_LIST = os.path.join(ROOT, "assets", "data", "rifles.json")
+RIFLE_FIELDS = {"name": str, "title": str, "kind": str, "price": int, "damage": int,
+                "fireDelay": (int, float), "magazine": int, "reserve": int,
+                "scopeFov": (int, float), "scope": str, "look": dict}
+MAX_RIFLES = 23  # one character per rifle in the ownership text
+
+
+def rifle_list():
+    """The rifles of assets/data/rifles.json, in rifle index order. Always read from
+    the source tree, so the drift check compares against the same list."""
+    with open(RIFLE_LIST, encoding="utf-8") as f:
+        rifles = json.load(f)["rifles"]
+    if not 0 < len(rifles) <= MAX_RIFLES:
+        raise SystemExit("rifles.json: 1 to %d rifles, not %d" % (MAX_RIFLES, len(rifles)))
+    for i, r in enumerate(rifles):
+        for key, kind in RIFLE_FIELDS.items():
+            if not isinstance(r.get(key), kind):
+                raise SystemExit("rifles.json: rifle %d lacks %s or has the wrong type" % (i, key))
+        if r["kind"] not in ("sniper", "assault"):
+            raise SystemExit("rifles.json: rifle %d has kind %r" % (i, r["kind"]))
+        if r["kind"] == "sniper" and not isinstance(r.get("fullZoomFov"), (int, float)):
+            raise SystemExit("rifles.json: sniper rifle %d lacks fullZoomFov" % i)
+        if r["kind"] == "assault" and not (isinstance(r.get("spread"), (int, float))
+                                           and isinstance(r.get("fireSound"), str)):
+            raise SystemExit("rifles.json: assault rifle %d lacks spread or fireSound" % i)
+        if r["fireDelay"] <= 0 or r["magazine"] <= 0 or r["price"] < 0:
+            raise SystemExit("rifles.json: rifle %d has a bad delay, magazine or price" % i)
+    return rifles
+
+
+def rifle_figures(r):
+    """The weapon page's three figures, from what the rifle does in play: damage per
+    hit, damage per second as its power, and its magazine."""
+    # Halves round up, as the game's checks do.
+    return {"Powervalue": int(r["damage"] / r["fireDelay"] + 0.5), "Damage": r["damage"],
+            "Bullets": r["magazine"]}

@@ -21,7 +21,8 @@ import math
 import os
 import random
 
-from content import ASSETS, ROOT, comp, obj, placement, r3, write_json  # noqa: E402
+from content import (ASSETS, ROOT, comp, obj, placement, r3, rifle_list,  # noqa: E402
+                     write_json)
 
 LEVELS = 15
 
@@ -905,8 +906,8 @@ def hud_prefab():
         "UIcontrol",
         Crosshair="./Crosshair",
         Sniperscope="./Allcontrols/Sniperscope",
-        # One scope picture per rifle; any beyond the fourth reuse the first.
-        Allsniperscopes=[SCOPES[i] if i < len(SCOPES) else SCOPES[0] for i in range(len(RIFLES))],
+        # One scope picture per rifle, from the rifle list.
+        Allsniperscopes=[r["scope"] for r in rifle_list()],
         Targettext="./Allcontrols/KillsCard/Targettext",
         Timertext="./Allcontrols/TimerCard/Timertext",
         LevelObjectivetext="./Allcontrols/ObjectiveCard/Objectivetext",
@@ -953,6 +954,7 @@ def hud_prefab():
         control,
         comp("Desktopcontrols", Fadeobjects=["./Allcontrols/" + n for n in (
             "Joystick", "Fire", "Zoom", "Crouch", "Jump", "ZoomSlider", "Pause")]),
+        comp("Pausebackkey"),
     ], children=[crosshair, hit, controls, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root
@@ -960,15 +962,17 @@ def hud_prefab():
 
 # ---------------------------------------------------------------- the player
 
-RIFLES = ["Sniper1", "Sniper2", "Sniper3", "Sniper4", "Assault1", "Assault2"]
-SCOPES = ["scope", "scope2", "scope3", "scope4"]
-RIFLE_DAMAGE = [60, 75, 90, 110, 35, 45]
+# Every rifle of assets/data/rifles.json, by rifle index.
+RIFLE_LIST = rifle_list()
+RIFLES = [r["name"] for r in RIFLE_LIST]
+RIFLE_DAMAGE = [r["damage"] for r in RIFLE_LIST]
+SNIPERS = {r["name"] for r in RIFLE_LIST if r["kind"] == "sniper"}
 
 
 def rifle(name):
     """A rifle of tools/gen_rifles.py, wired to the player's cameras."""
     cam = "./CameraRig/MainCamera"
-    controller = "genericShooter" if name.startswith("Sniper") else "GenericShooter_Assault"
+    controller = "genericShooter" if name in SNIPERS else "GenericShooter_Assault"
     return inst("rifles/" + name, active=False, overrides=[
         {"path": ".", "component": controller, "fields": {
             "Cam": {"object": cam, "component": "Camera"},

@@ -245,7 +245,7 @@ def watch_to_unlock_popup(stage_path, base="."):
               "UnlockUpgradeIndexs": OFFERED}
     if stage_path:
         fields["ModelStage"] = stage_path
-        fields["AllUpgrades"] = [stage_path + "/Models/" + gen_rifles.RIFLES[i][0] for i in OFFERED]
+        fields["AllUpgrades"] = [stage_path + "/Models/" + gen_rifles.SNIPERS[i]["name"] for i in OFFERED]
     return popup(c, c, card, fields, card_size=(980, 900))
 
 
@@ -254,7 +254,7 @@ def stage():
     models = []
     for i in OFFERED:
         m = gen_rifles.rifle_model(i, layer=LAYER_STAGE)
-        m["name"] = gen_rifles.RIFLES[i][0]
+        m["name"] = gen_rifles.SNIPERS[i]["name"]
         m["active"] = False
         models.append(m)
     return obj("UpgradeStage", pos=[0, -1000, 0], layer=LAYER_STAGE, active=False, children=[

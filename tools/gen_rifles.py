@@ -12,7 +12,7 @@ import math
 import os
 
 import content  # noqa: E402
-from content import ASSETS, ROOT, comp, obj, r3, write_json  # noqa: E402
+from content import ROOT, comp, obj, r3, write_json  # noqa: E402
 
 # Rifle parts are small: keep a finer grid.
 content.PRECISION = 4
@@ -25,25 +25,15 @@ MAT_FIREGLOW = "fireglow"
 MAT_FLAME = "flame"
 MAT_TRAIL = "trail"
 
-# In the weapon page's order. Damage lives in the player's WeaponDamagevalues.
-# name, title, scoped FOV, delay between shots, magazine, reserve, body, accent, length
-# The scoped field of view is what the zoom toggle gives: a person 1.8 m tall
-# 145 m away (the far end of the levels' ranges) stands at least 60 px tall on
-# a 720 px screen with the first rifle; FULL_ZOOM is the slider's far end, twice
-# the magnification, so the same person is at least 120 px tall.
-# Body and stock colours are kept light enough for the scene's light to model
-# them: gunmetal, walnut, desert tan, olive.
-RIFLES = [
-    ("Sniper1", "Ranger", 8.5, 1.2, 5, 30, "#6E7884", "#9A6436", 1.05),
-    ("Sniper2", "Hawk", 8.0, 1.0, 6, 36, "#6B5E48", "#4A4F57", 1.12),
-    ("Sniper3", "Falcon", 7.5, 0.9, 8, 40, "#56644A", "#3E4540", 1.18),
-    ("Sniper4", "Longbow", 7.0, 0.8, 10, 50, "#4C5159", "#A07040", 1.26),
-]
+# The sniper rifles of assets/data/rifles.json, in their order there. Their
+# scoped field of view is what the zoom toggle gives: a person 1.8 m tall 145 m
+# away (the far end of the levels' ranges) stands at least 60 px tall on a 720 px
+# screen with the first rifle; fullZoomFov is the slider's far end, twice the
+# magnification, so the same person is at least 120 px tall. Body and stock
+# colours are kept light enough for the scene's light to model them.
+SNIPERS = [r for r in content.rifle_list() if r["kind"] == "sniper"]
 METAL = "#5A636E"      # barrel and scope
 METAL_DARK = "#3E454E"  # muzzle brake, scope ends
-FULL_ZOOM = [4.2, 3.9, 3.6, 3.3]
-DAMAGE = [60, 75, 90, 110]
-FLASH_COLOURS = ["#FFD27A", "#FFC46A", "#FFE3A0", "#FFB85A"]
 
 HIP = [0.24, -0.26, 0.62]
 AIM = [0.0, -0.14, 0.5]
@@ -65,8 +55,9 @@ MODEL_PARTS = ["Stock", "Cheek", "Receiver", "Barrel", "Brake", "Scope", "ScopeF
 
 def rifle_model(i, layer=LAYER_WEAPON):
     """The rifle as primitives, barrel along +z, receiver at the origin."""
-    name, _, _, _, _, _, body, accent, length = RIFLES[i]
-    L = length
+    r = SNIPERS[i]
+    name, body, accent = r["name"], r["look"]["body"], r["look"]["accent"]
+    L = r["look"]["length"]
     return obj(name + "Model", layer=layer, children=[
         part("Stock", "box", [0, -0.03, -L * 0.36], [0.07, 0.13, L * 0.34], accent, layer=layer),
         part("Cheek", "box", [0, 0.05, -L * 0.3], [0.06, 0.04, L * 0.16], accent, layer=layer),
@@ -90,7 +81,10 @@ def rifle_model(i, layer=LAYER_WEAPON):
 
 
 def rifle(i):
-    name, title, fov, delay, mag, reserve, _, _, length = RIFLES[i]
+    r = SNIPERS[i]
+    name, fov, delay, mag, reserve = (r["name"], r["scopeFov"], r["fireDelay"], r["magazine"],
+                                      r["reserve"])
+    length = r["look"]["length"]
     muzzle_z = length * 0.72
     model = {"prefab": "rifles/" + name + "Model", "name": "Model"}
     # Gloved hands round the grip and the fore-end, a bare wrist, rolled
@@ -126,7 +120,7 @@ def rifle(i):
         comp("weaponSway", maxrotate=15, speed=2, smooth=0.3),
         comp("genericShooter",
              normalposition=HIP, aimposition=AIM, retractPos=RETRACT, speed=2.0,
-             aimFOV=fov, fullzoomFOV=FULL_ZOOM[i], normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
+             aimFOV=fov, fullzoomFOV=r["fullZoomFov"], normalFOV=60, weaponaimFOV=40, weaponnormalFOV=50,
              twohanded=True, rayfirer="./Firepoint", projectilecount=1,
              currentammo=mag, ammo=reserve, ammoToReload=mag, DelayForShoot=delay,
              fireAnim="sniper_fire", reloadAnim="sniper_reload", readyAnim="sniper_ready",
@@ -153,15 +147,8 @@ def rifle(i):
 
 # ---------------------------------------------------------------- assault rifles
 
-# In the weapon page's order, after the snipers.
-# name, title, aim FOV, second-input delay, magazine, reserve, spread, body, accent,
-# length, fire sound
-ASSAULTS = [
-    ("Assault1", "Viper", 42, 0.12, 30, 210, 0.035, "#2B2D30", "#5C5F45", 0.86,
-     "assault_shot"),
-    ("Assault2", "Tempest", 38, 0.1, 25, 200, 0.025, "#3B3328", "#1F2123", 0.92,
-     "assault_shot_heavy"),
-]
+# The assault rifles of assets/data/rifles.json, in their order there.
+ASSAULTS = [r for r in content.rifle_list() if r["kind"] == "assault"]
 ASSAULT_HIP = [0.2, -0.22, 0.5]
 # The sight's centre sits on the camera's axis when aiming.
 SIGHT_Y = 0.085
@@ -176,8 +163,9 @@ ASSAULT_CONTROLLER = "AssaultRifle"
 
 def assault_model(i, layer=LAYER_WEAPON):
     """An automatic rifle as primitives, barrel along +z, receiver at the origin."""
-    name, _, _, _, _, _, _, body, accent, length, _ = ASSAULTS[i]
-    L = length
+    r = ASSAULTS[i]
+    name, body, accent = r["name"], r["look"]["body"], r["look"]["accent"]
+    L = r["look"]["length"]
     sy = SIGHT_Y
     frame = "#141517"
     return obj(name + "Model", layer=layer, children=[
@@ -210,7 +198,10 @@ def assault_model(i, layer=LAYER_WEAPON):
 
 
 def assault_rifle(i):
-    name, title, fov, delay, mag, reserve, spread, _, _, length, sound = ASSAULTS[i]
+    r = ASSAULTS[i]
+    name, fov, delay, mag, reserve = (r["name"], r["scopeFov"], r["fireDelay"], r["magazine"],
+                                      r["reserve"])
+    spread, sound, length = r["spread"], r["fireSound"], r["look"]["length"]
     muzzle_z = length * 0.7
     skin = "#C68B65"
     sleeve = "#2E3B2E"
@@ -276,7 +267,7 @@ def effects():
     out = {}
     # Fire, not a ball: a white-hot core, a yellow tongue along the barrel, four
     # orange petals flaring out and a soft glow round them.
-    for i, colour in enumerate(FLASH_COLOURS):
+    for i, colour in enumerate(r["look"]["flash"] for r in SNIPERS):
         size = 0.18 + 0.03 * i
         petals = []
         for k, turn in enumerate((45, 135, 225, 315)):
@@ -424,12 +415,12 @@ def clips():
 
 def main():
     written = []
-    for i in range(len(RIFLES)):
-        name = RIFLES[i][0]
+    for i in range(len(SNIPERS)):
+        name = SNIPERS[i]["name"]
         written.append(write_json("prefabs/rifles/%s.json" % name, rifle(i)))
         written.append(write_json("prefabs/rifles/%sModel.json" % name, rifle_model(i)))
     for i in range(len(ASSAULTS)):
-        name = ASSAULTS[i][0]
+        name = ASSAULTS[i]["name"]
         written.append(write_json("prefabs/rifles/%s.json" % name, assault_rifle(i)))
         written.append(write_json("prefabs/rifles/%sModel.json" % name, assault_model(i)))
     written.append(write_json("anim/%s.json" % ASSAULT_CONTROLLER, assault_controller()))

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/SceneManager.h"
+#include "game/core/Upgradepage.h"
+#include "game/level/UIcontrol.h"
+#include "game/player/playercontroller.h"
+#include "game/weapons/genericShooter.h"
+#include "tests/support/LoadText.h"
+
+namespace vantage::game {
+namespace {
+
+// The weapon page's figures and the rifles in play both come from the rifle
+// list; what the page shows must be what the level does.
+TEST(RifleListTest, TheWeaponPageShowsWhatEachRifleDoesInPlay) {
+    Engine engine;
+    ASSERT_EQ(test::errorText(SceneManager::get().loadScene("Menu")), "");
+    ASSERT_TRUE(Upgradepage::Obj);
+    const std::vector<Upgradepage::Weapons> shown = Upgradepage::Obj->UpgradeWeapons;
+    const size_t rifles = Upgradepage::Obj->Allguns.size();
+    EXPECT_GE(rifles, 4u);
+    EXPECT_LE(rifles, 23u);  // the ownership text
+    EXPECT_EQ(shown.size(), rifles);
+    EXPECT_EQ(Upgradepage::Obj->Bikescosts.size(), rifles);
+    EXPECT_EQ(Upgradepage::Obj->Gunnames.size(), rifles);
+    EXPECT_EQ(Upgradepage::Obj->Bikescosts.at(0), 0);  // the rifle every player owns
+    for (size_t i = 0; i < rifles; ++i)
+        EXPECT_TRUE(Upgradepage::Obj->Allguns[i]) << "turntable model " << i;
+
+    for (const char* scene : {"Ingame1", "Ingame2"}) {
+        SCOPED_TRACE(scene);
+        UIcontrol::Levelselected = std::string(scene) == "Ingame1" ? 1 : 4;
+        ASSERT_EQ(test::errorText(SceneManager::get().loadScene(scene)), "");
+        ASSERT_TRUE(playercontroller::Obj);
+        const playercontroller& player = *playercontroller::Obj;
+        ASSERT_EQ(player.Allguns.size(), rifles);
+        ASSERT_EQ(player.WeaponDamagevalues.size(), rifles);
+        int withShooter = 0;
+        for (size_t i = 0; i < rifles; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(shown[i].Damage, player.WeaponDamagevalues[i]);
+            GameObject* rifle = player.Allguns[i].get();
+            ASSERT_NE(rifle, nullptr);
+            const auto* shooter = rifle->getComponent<genericShooter>();
+            if (!shooter) continue;  // a stand-in without its own controller yet
+            ++withShooter;
+            EXPECT_EQ(shown[i].Bullets, shooter->ammoToReload);
+            EXPECT_EQ(shown[i].Powervalue,
+                      int(std::lround(float(shown[i].Damage) / shooter->DelayForShoot)));
+        }
+        EXPECT_GE(withShooter, 4);
+    }
+}
+
+}  // namespace
+}  // namespace vantage::game
