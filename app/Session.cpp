@@ -38,6 +38,7 @@
 #include "game/level/LevelReport.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
+#include "game/menus/MenuReport.h"
 
 namespace vantage::app {
 namespace {
@@ -280,10 +281,14 @@ bool Session::levelOver() const {
 std::string Session::reportJson() const {
     const std::string& scene = SceneManager::get().activeSceneName();
     nlohmann::json j;
-    if (options_.level > 0 || game::UIcontrol::Obj)
+    if (options_.level > 0 || game::UIcontrol::Obj) {
         j = game::LevelReport::collect(scene);
-    else
+    } else if (auto menu = game::MenuReport::collect(); !menu.is_null()) {
+        j = std::move(menu);
         j["scene"] = scene;
+    } else {
+        j["scene"] = scene;
+    }
     if (options_.level <= 0 && options_.scene.empty()) {
         nlohmann::json boot;
         boot["menu_reached"] = menuAt_ >= 0;

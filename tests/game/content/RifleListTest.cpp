@@ -10,6 +10,7 @@
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
+#include "game/weapons/GenericShooter_Assault.h"
 #include "game/weapons/genericShooter.h"
 #include "tests/support/LoadText.h"
 
@@ -47,14 +48,17 @@ TEST(RifleListTest, TheWeaponPageShowsWhatEachRifleDoesInPlay) {
             EXPECT_EQ(shown[i].Damage, player.WeaponDamagevalues[i]);
             GameObject* rifle = player.Allguns[i].get();
             ASSERT_NE(rifle, nullptr);
-            const auto* shooter = rifle->getComponent<genericShooter>();
-            if (!shooter) continue;  // a stand-in without its own controller yet
-            ++withShooter;
-            EXPECT_EQ(shown[i].Bullets, shooter->ammoToReload);
-            EXPECT_EQ(shown[i].Powervalue,
-                      int(std::lround(float(shown[i].Damage) / shooter->DelayForShoot)));
+            const auto check = [&](const auto* shooter) {
+                if (!shooter) return;
+                ++withShooter;
+                EXPECT_EQ(shown[i].Bullets, shooter->ammoToReload);
+                EXPECT_EQ(shown[i].Powervalue,
+                          int(std::lround(float(shown[i].Damage) / shooter->DelayForShoot)));
+            };
+            check(rifle->getComponent<genericShooter>());
+            check(rifle->getComponent<GenericShooter_Assault>());
         }
-        EXPECT_GE(withShooter, 4);
+        EXPECT_EQ(withShooter, int(rifles));  // every rifle has its controller
     }
 }
 
