@@ -267,7 +267,7 @@ def weapon_page(rifles):
                   bar("Bullets", "BULLETS", -340, "Bulletsvalue"),
               ])
     arrows = [
-        button("Previous", "ml", (720, 0), (130, 170), on(pg, up, "Prevbuttonclicked"), "<",
+        button("Previous", "ml", (700, 0), (130, 170), on(pg, up, "Prevbuttonclicked"), "<",
                caption_size=80, delay=0.3, pivot=(0, 0.5)),
         button("Next", "mr", (-60, 0), (130, 170), on(pg, up, "Nextbuttonclicked"), ">",
                caption_size=80, delay=0.3, pivot=(1, 0.5)),
@@ -452,12 +452,13 @@ def rifle_on_turntable(r):
 
 def turntable(rifles):
     camera = obj("Upgradecam", pos=[0, 0.28, -2.5], rot=[6, 0, 0], comps=[
-        comp("Camera", fieldOfView=32, nearClipPlane=0.1, farClipPlane=30, depth=0,
+        comp("Camera", fieldOfView=40, nearClipPlane=0.1, farClipPlane=30, depth=0,
              clearFlags="skybox", cullingMask=1 << LAYER_TURNTABLE, enabled=False),
     ])
     models = obj("Models", rot=[0, 90, 0], layer=LAYER_TURNTABLE,
                  children=[rifle_on_turntable(r) for r in rifles])
-    return obj("Turntable", pos=[0.28, 0, 0], layer=LAYER_TURNTABLE, active=False, comps=[
+    # Right of the figures card, between the arrows, at every aspect ratio.
+    return obj("Turntable", pos=[0.45, 0, 0], layer=LAYER_TURNTABLE, active=False, comps=[
         comp("Animator", controller=TURNTABLE_ANIM),
     ], children=[models, camera, obj("Key", rot=[35, -30, 0], comps=[
         comp("Light", color=rgba(1.0, 0.9, 0.78), intensity=1.3)])])

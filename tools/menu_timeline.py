@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes tests/data/menu_win_level2.json: the player's whole loop through the
-menus. From the menu scene: PLAY, mission 2 (after the advert pause), the rifle
-shown and chosen on the weapon page, PLAY; then the scripted win of level 2
+"""Writes tests/data/menu_win_level2.json: the player's whole loop from the boot
+scene. The consent dialog accepted (tests/data/boot_consent.json); in the menu:
+PLAY, mission 2 (after the advert pause), the rifle shown and chosen on the
+weapon page, PLAY; then the scripted win of level 2
 (tests/data/win_level2.json, moved to the frame the level starts on), NEXT on
 the level-complete panel, and the menu's return to mission selection.
 
@@ -19,6 +20,8 @@ DATA = os.path.join(ROOT, "tests", "data")
 MAIN = "Canvas/Mainpage/Content/"
 WEAPONS = "Canvas/Upgradepage/Content/"
 
+# The boot run opens the menu scene at 3 s; its first frame.
+MENU_START = 184
 # Frames at 60 per second from the menu's first frame. Buttons grow in for up
 # to a second after their page opens; the advert pauses take 6 s.
 MENU = [
@@ -29,11 +32,16 @@ MENU = [
     (1060, WEAPONS + "Playbutton"),
 ]
 # The frame on which the level scene's first frame runs: 6 s after the weapon
-# page's PLAY, plus the frames the load takes (measured; the loop test checks it).
-LEVEL_START = 1423
+# page's PLAY, plus the frames the load takes (measured from the level's timer;
+# the loop test fails when it is off).
+LEVEL_START = 1607
 # After the win's last event: the level-complete panel is up by the level's
-# frame 1900 (see WinLevelTwoTest), and the menu's pause is 6 s.
-NEXT_AT = 1950
+# frame 1900 (see WinLevelTwoTest) under the interstitial it asks for, whose
+# close button comes 3 s after it opens, then the rating pop-up that the
+# shipped advert settings give level 2; then NEXT, and the menu's pause of 6 s.
+CLOSE_AD_AT = 2150
+CLOSE_RATING_AT = 2250
+NEXT_AT = 2320
 END_AFTER_NEXT = 480
 
 
@@ -42,11 +50,21 @@ def main():
         win = json.load(f)
     if win.get("coords") != "normalized":
         raise SystemExit("win_level2.json: expected normalized coordinates")
-    events = [{"frame": frame, "path": path, "type": "click"} for frame, path in MENU]
+    with open(os.path.join(DATA, "boot_consent.json"), encoding="utf-8") as f:
+        boot = json.load(f)
+    if boot.get("coords") != "normalized":
+        raise SystemExit("boot_consent.json: expected normalized coordinates")
+    events = list(boot["events"])
+    events += [{"frame": MENU_START + frame, "path": path, "type": "click"}
+               for frame, path in MENU]
     for e in win["events"]:
         moved = dict(e)
         moved["frame"] = e["frame"] + LEVEL_START
         events.append(moved)
+    events.append({"frame": LEVEL_START + CLOSE_AD_AT, "path": "HouseAds/Interstitial/Close",
+                   "type": "click"})
+    events.append({"frame": LEVEL_START + CLOSE_RATING_AT,
+                   "path": "LevelPopups/Canvas/RatePage/PopUp/CloseBtn", "type": "click"})
     events.append({"frame": LEVEL_START + NEXT_AT, "path": "Canvas/Levelcompleteset/Card/Nextbutton",
                    "type": "click"})
     out = {"coords": "normalized", "events": events}

@@ -13,11 +13,12 @@
 namespace vantage::app {
 namespace {
 
-// The whole loop through the menus: mission 2 chosen after the advert pause,
-// the rifle picked on the weapon page, level 2 won by the scripted aim, NEXT,
-// and the menu back on mission selection with the reward in the balance.
+// The whole loop from the boot scene: consent accepted, mission 2 chosen after
+// the advert pause, the rifle picked on the weapon page, level 2 won by the
+// scripted aim, the interstitial and the rating pop-up closed, NEXT, and the
+// menu back on mission selection with the reward in the balance.
 const std::string kTimeline = std::string(VANTAGE_TEST_DATA) + "/menu_win_level2.json";
-constexpr int kFrames = 3853;  // tools/menu_timeline.py prints it
+constexpr int kFrames = 4407;  // tools/menu_timeline.py prints it
 
 nlohmann::json readJson(const std::string& path) {
     std::ifstream in(path);
@@ -35,8 +36,8 @@ nlohmann::json runLoop(const std::string& extra, const std::string& prefix = "")
     test::TempDir data;
     seedAfterFirstMission(data);
     const test::CommandRun run =
-        test::runGame("--scene Menu --seed 1 --report json --frames " + std::to_string(kFrames) +
-                          " --input " + kTimeline + " --data-dir " + data.str() + " " + extra,
+        test::runGame("--seed 1 --report json --frames " + std::to_string(kFrames) + " --input " +
+                          kTimeline + " --data-dir " + data.str() + " " + extra,
                       false, prefix);
     EXPECT_EQ(run.status, 0);
     return test::lastJsonLine(run.out);
@@ -71,6 +72,7 @@ TEST(MenuLoopTest, FromTheMenusThroughAWonLevelBackToMissionSelection) {
     const nlohmann::json headless = runLoop("--headless");
     ASSERT_TRUE(headless.is_object()) << headless;
     EXPECT_EQ(headless.value("scene", ""), "Menu") << headless;
+    EXPECT_TRUE(headless["boot"].value("consent_given", false)) << headless;
     EXPECT_EQ(headless.value("page", ""), "missions") << headless;
     // Level 2's reward, paid once, stored and on the page.
     EXPECT_EQ(headless.value("coins", -1), 650) << headless;

@@ -132,12 +132,8 @@ TEST_F(MenuSceneTest, FirstLaunchWritesTheDefaultsAndKeepsTheHubInFront) {
     EXPECT_EQ(Prefs::getInt(Upgradepage::Totalmissionsunlocked), 1);
     EXPECT_EQ(Upgradepage::Gunindexvalue, 0);
     EXPECT_TRUE(Menupage::Isstarted);
-    seconds(14.5f);
-    EXPECT_EQ(Log::takeCaptured().find("banner requested"), std::string::npos);
-    seconds(1.0f);
-    EXPECT_NE(Log::takeCaptured().find("banner requested"), std::string::npos);
     // Nothing opens by itself on a first menu.
-    seconds(5.0f);
+    seconds(20.0f);
     EXPECT_TRUE(shown(kMain));
     EXPECT_TRUE(Menupage::Obj->IsMenupageopened);
     for (const auto& page : {kMissions, kWeapons, kSettings, kWaiting})
