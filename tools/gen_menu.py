@@ -158,6 +158,9 @@ def main_page():
                icon="coin", delay=0.7, pivot=(0, 0.5)),
     ]
     content = [title, play, coin_balance("Balance", "tr", (-40, -40))] + buttons + side
+    # The social follow row and the more-games tile (tools/gen_popups.py).
+    content += [{"prefab": "Popups/SocialBtnsController", "name": "SocialBtnsController"},
+                {"prefab": "Popups/OtherGameController", "name": "OtherGameController"}]
     # The hub's page content: Menupage stays on the Menu object, which never hides.
     return ui("Mainpage", "fill", (0, 0), (0, 0),
               comps=[comp("Animator", controller=PAGE_ANIM)],
@@ -492,7 +495,10 @@ def scene():
 
 # Objects of other parts of the game that stand beside the menu's own (a canvas
 # of pop-ups drawn above the menu's): functions returning one scene root each.
-SCENE_ROOTS = []
+SCENE_ROOTS = [
+    # The reward pop-ups and the menu's keepers of time (tools/gen_popups.py).
+    lambda: {"prefab": "Popups/MenuPopups", "name": "MenuPopups"},
+]
 
 
 # ---------------------------------------------------------------- animation

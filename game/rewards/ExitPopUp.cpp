@@ -8,6 +8,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/Ad_Configs.h"
+#include "game/menus/Menupage.h"
 
 namespace vantage::game {
 
@@ -25,8 +26,13 @@ void ExitPopUp::awake() {
     if (GameObject* panel = PopUp_NoAd.get()) panel->setActive(false);
 }
 
+void ExitPopUp::lateUpdate() {
+    hubWasShown_ = !Menupage::Obj || !Menupage::Anypageopen();
+}
+
 void ExitPopUp::update() {
     if (!Input::get().backKeyDown()) return;
+    if (!isNativeExtiOpened && !hubWasShown_) return;
     GameObject* panel = PopUp_NoAd.get();
     if (panel) panel->setActive(false);
     if (isNativeExtiOpened) {

@@ -15,10 +15,17 @@ public:
 
     void awake() override;
     void update() override;
+    void lateUpdate() override;
 
     void YesClick();
     void NoClick();
     void ExitAdClick();
+
+private:
+    // On another menu page the back key is that page's own (back to the hub);
+    // the hub's state at the end of the last frame decides, so a key that
+    // brought the player back to the hub does not also ask to leave.
+    bool hubWasShown_ = true;
 };
 
 }  // namespace vantage::game

@@ -30,6 +30,7 @@ void seedAfterFirstMission(const test::TempDir& data) {
     auto store = SqlitePreferenceStore::open(data.file("prefs.sqlite3"));
     ASSERT_TRUE(store);
     store->setInt("Totalmissionsunlockedquillfen", 2);
+    store->setInt("WelcomeGiftShown", 1);  // and took the welcome gift on the first run
 }
 
 nlohmann::json runLoop(const std::string& extra, const std::string& prefix = "") {

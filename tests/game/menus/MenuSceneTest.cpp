@@ -49,6 +49,8 @@ class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.services().provide<PreferenceStore>(store);
+        // A player past the first run: the welcome gift does not cover the menu.
+        store->setInt("WelcomeGiftShown", 1);
         // Run-wide state as the application starts.
         Menupage::Isstarted = false;
         Menupage::IsFromChallengespage = false;
