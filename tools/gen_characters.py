@@ -14,6 +14,9 @@ Standard library only; the output is deterministic.
 import json
 import math
 import os
+import sys
+
+import missions
 
 from content import ASSETS, ROOT, comp, obj, placement, r3, write_json  # noqa: E402
 
@@ -669,23 +672,24 @@ def populations():
     ], fails=[fail_point("EscapeWest", (-42, 60), (4, 2.5, 12))],
         props=[cover("GuardCover", guard, eye2)])
 
-    # Level 3 (day): the player on the east vantage roof at (46, 24, -8.7),
+    # Level 3 (day): the player on the east vantage roof at (49, 24, -8.7),
     # looking north up avenue x = 60 and along streets z = 60 and z = 120.
-    eye3 = (46, -8.7)
-    lookout, gunman = (3, 118), (70, 66)
-    taker, hostage = (16, 117), (16.4, 116.0)
+    eye3 = (49, -8.7)
+    lookout, gunman = (57, 118), (70, 66)
+    taker, hostage = (64, 108), (64.4, 107.0)
     bomb = (30, 63)
     population(3, enemies=[
-        spawner("Patrol1", 3, (52.5, 40), 0, "Walk", "Avenue60", loop=True),
+        spawner("Patrol1", 3, (55.5, 40), 0, "Walk", "Avenue60", loop=True),
         spawner("Patrol2", 1, (20, 57), 90, "Walk", "Street60", loop=True),
-        # Two gunmen fire from cover in turns: up and shooting, down, up again.
+        # A gunman fires from cover in turns: up and shooting, down, up again;
+        # the lookout only fires back once hit.
         spawner("Lookout", 3, lookout, face_towards(lookout, eye3), "Idle", "Lookout",
-                shooting="Gangsters"),
+                shooting="Shootplayer"),
         spawner("Gunman", 3, gunman, face_towards(gunman, eye3), "Idle", "Gunman",
                 shooting="Gangsters"),
         spawner("Bomber", 6, (110, 63), 270, "Walk", "Bomber", runaway=True,
                 flee="EscapeWest"),
-        spawner("Dealer", 5, (-3, 80), 0, "Walk", "Dealer", loop=True),
+        spawner("Dealer", 5, (56.5, 80), 0, "Walk", "Dealer", loop=True),
         spawner("Taker", TAKER, taker, face_towards(taker, hostage), "Idle", "Taker"),
     ], civilians=[
         crowd("Walker1", (67.5, 20), 0, "Walk", "Avenue60East", loop=True),
@@ -696,14 +700,14 @@ def populations():
         crowd("Bystander2", (33, 67), 160, flee="CrowdNorth"),
         spawner("Bystander3", 20, (24, 52), 20, kind="Normalplayer", flee="CrowdNorth"),
     ], paths=[
-        ("Avenue60", [(52.5, 40), (52.5, 105), (51.5, 105), (51.5, 40)]),
+        ("Avenue60", [(55.5, 40), (55.5, 75), (54.5, 75), (54.5, 40)]),
         ("Street60", [(20, 57), (90, 57), (90, 54), (20, 54)]),
         ("Lookout", [lookout]),
         ("Gunman", [gunman]),
         ("Taker", [taker]),
         ("Bomber", [(110, 63), (bomb[0], 63)]),
         ("EscapeWest", [(60, 63), (20, 63), (-20, 63)]),
-        ("Dealer", [(-3, 80), (-3, 100)]),
+        ("Dealer", [(56.5, 80), (56.5, 100)]),
         ("Avenue60East", [(67.5, 20), (67.5, 110)]),
         ("Street120", [(30, 123), (80, 123)]),
         ("CrowdNorth", [(48, 61), (58, 95)]),
@@ -711,11 +715,14 @@ def populations():
               fail_point("Bombpoint", (bomb[0], 63), (4, 2.5, 4), tag="Bombtrigger")],
         props=[cover("LookoutCover", lookout, eye3), cover("GunmanCover", gunman, eye3)])
 
+    missions.populations(sys.modules[__name__])
+
 
 def place_populations():
     """Puts each population under its level's set-up in the level scene, as one
     prefab instance named "Population"; re-running replaces it."""
-    for level, scene in ((1, "Ingame1"), (2, "Ingame2"), (3, "Ingame1")):
+    for level in [1, 2, 3] + sorted(missions.BUILDERS):
+        scene = "Ingame2" if level % 2 == 0 else "Ingame1"
         path = os.path.join(ASSETS, "scenes", scene + ".json")
         if not os.path.exists(path):
             continue

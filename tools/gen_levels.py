@@ -21,6 +21,7 @@ import math
 import os
 import random
 
+import missions
 from content import (ASSETS, ROOT, comp, obj, placement, r3, rifle_list,  # noqa: E402
                      write_json)
 
@@ -393,6 +394,8 @@ TRAFFIC = {
         ("AvenueEastNorth", (62.0, -50), 0, 280), ("AvenueEastSouth", (58.0, 230), 180, 280)],
 }
 VEHICLES_PER_LANE = {2: [3, 3, 2, 2], 3: [2, 2, 3, 3]}
+for _level, (_lanes, _counts) in missions.TRAFFIC.items():
+    TRAFFIC[_level], VEHICLES_PER_LANE[_level] = _lanes, _counts
 
 
 def traffic(level):
@@ -674,6 +677,8 @@ def level_tables():
         "THE BOMB WENT OFF!", "A HOSTAGE WAS EXECUTED!", "A SNIPER GOT AWAY!",
         "THE CREW ESCAPED!", "THE HELICOPTER GOT AWAY!", "THE SYNDICATE ESCAPED!",
     ]
+    for level, (objective, cause) in missions.TEXTS.items():
+        objectives[level - 1], causes[level - 1] = objective, cause
     timers = [90 + round(150 * i / (LEVELS - 1) / 5) * 5 for i in range(LEVELS)]
     health = [100 + 10 * i for i in range(LEVELS)]
     rewards = [0] + [500 + 150 * i for i in range(LEVELS)]
@@ -1345,7 +1350,8 @@ def level_setups(parity):
         vn, vx, vz, vs, vw, vd = VANTAGES[i % len(VANTAGES)]
         roof = vs * STOREY + 0.2
         # Stand right behind the north parapet, facing up the city.
-        marker = obj("Playerposition", pos=[vx, roof, vz + vd / 2 - 0.7],
+        marker = obj("Playerposition", pos=[vx + missions.MARKER_DX.get(level, 0), roof,
+                                            vz + vd / 2 - 0.7],
                      comps=[comp("Setplayerposition")])
         kids = [marker]
         if level % 2 == parity:

@@ -1,13 +1,21 @@
 // Writes an input timeline that wins a level by aiming: it scopes in, then for
-// each kill drags the view so that the reticle's centre lies on an enemy's
-// chest at the moment the fire button is clicked, the way a player lines up a
-// shot. The drags are computed from the camera, the look controls and where
-// the target will be (the game is deterministic for a seed), not tuned.
+// each shot drags the view so that the reticle's centre lies on an enemy at the
+// moment the fire button is clicked, the way a player lines up a shot. The
+// drags are computed from the camera, the look controls and where the target
+// will be (the game is deterministic for a seed), not tuned.
+//
+// It aims at the chest where one shot of the rifle kills there, else at the
+// head, and takes first whoever it already wounded, then whoever is about to
+// fail the level (bomb carriers, hostage takers, anyone walking off to a fail
+// point or on the run), then those firing at the player, then the nearest turn.
 //
 //   vantage_win_timeline [--level 2] [--seed 1] [--rifle 0] --out FILE
+//   vantage_win_timeline --level N --probe FRAME --out TIMELINE   (what the aim
+//       state is for six frames from FRAME under an existing timeline)
 //
 // Each look-ahead runs the game in a child process, so no run-wide state of
-// one run leaks into the next.
+// one run leaks into the next. A plan that cannot be finished is left beside
+// FILE as FILE.unfinished.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +26,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Session.h"
@@ -26,10 +35,15 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Text.h"
 #include "game/ai/AIproperties.h"
+#include "game/ai/Hostagefunctionality.h"
+#include "game/ai/Shootfunctionality.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
+#include "game/player/playercontroller.h"
 #include "game/weapons/Hitbox.h"
 #include "game/weapons/raycastfire.h"
 
@@ -42,10 +56,12 @@ using nlohmann::json;
 constexpr int kZoomFrame = 10;
 constexpr int kFirstDrag = 120;
 constexpr int kDragFrames = 40;
-constexpr int kAimToFire = 220;  // the view has eased onto its new aim by then
+constexpr int kAimToFire = 160;  // the view has eased onto its new aim by then
 constexpr int kAfterShot = 20;
 constexpr int kWaitStep = 30;  // how much later to look again for a chest in the open
 constexpr int kMaxWaits = 20;
+constexpr int kMaxShots = 40;
+constexpr int kAimAttempts = 3;
 constexpr float kSpotMargin = 0.04f;  // metres of chest around the aim point
 // Where the drags are centred, and the largest piece of one, in screen units.
 const Vec2 kDragCentre{0.475f, 0.45f};
@@ -58,17 +74,13 @@ struct Plan {
     uint64_t seed = 1;
     int rifle = 0;
     std::string out;
+    int probe = 0;  // with a timeline in `out`: what is under the reticle from this frame on
 };
 
 const AIproperties* struck(const std::optional<RaycastHit>& hit) {
     if (!hit) return nullptr;
     const Hitbox* box = raycastfire::hitBody(*hit)->getComponent<Hitbox>();
     return box ? box->_Aiproperties.get() : nullptr;
-}
-
-// The chest, not an arm swinging across it: one shot there kills.
-bool onChest(const std::optional<RaycastHit>& hit) {
-    return hit && raycastfire::hitBody(*hit)->name() == "Torso";
 }
 
 // Runs `frames` frames of the level with `timeline` in a child process and
@@ -121,6 +133,11 @@ json lookAhead(const Plan& plan, const json& timeline, int frames, Look look) {
     return json::parse(text, nullptr, false);
 }
 
+// Six decimals: a thousandth of a pixel on any screen.
+double rounded(float v) {
+    return std::round(double(v) * 1e6) / 1e6;
+}
+
 // The look angles (in the look controller's frame) that put the screen's
 // centre on `target`.
 std::pair<float, float> anglesTo(const Transform& eye, Vec3 target) {
@@ -129,22 +146,66 @@ std::pair<float, float> anglesTo(const Transform& eye, Vec3 target) {
     return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(d.y))};
 }
 
-// Where on `enemy`'s chest the reticle can go: the middle of the torso, or
-// else the point nearest to it that no arm covers from here.
-json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy) {
+// The zone that kills `enemy` with one shot of `damage`: the chest where it
+// does, else the head; with neither, the chest (a second shot finishes it).
+const char* killingZone(const AIproperties& enemy, int damage) {
+    for (const char* zone : {"Hips/Torso", "Hips/Torso/Head"}) {
+        const GameObject* part = enemy.gameObject().child(zone);
+        const Hitbox* box = part ? part->getComponent<Hitbox>() : nullptr;
+        if (box && damage * box->Multiplier >= enemy.Healthvalue) return zone;
+    }
+    return "Hips/Torso";
+}
+
+// Must be seen before it gets where it is going: a bomb carrier, a hostage
+// taker, anyone on a one-way walk (to a fail point) or on the run.
+bool urgent(const AIproperties& enemy) {
+    if (enemy._Extracarryobjects == Extraobjecttype::Bomb) return true;
+    if (const auto* role = enemy.gameObject().getComponent<Hostagefunctionality>())
+        if (role->_Currentplayertype == Hostagetplayertype::Gangster) return true;
+    if (enemy._CurrentPlayerStatus == AIplayerstatus::Run) return true;
+    return enemy._CurrentPlayerStatus == AIplayerstatus::Walk && !enemy.IsPatrol;
+}
+
+// Fires at the player: a gunman in his cover cycle, or a guard that was hit.
+bool threat(const AIproperties& enemy) {
+    if (enemy._CurrentPlayerStatus == AIplayerstatus::Shootplayer) return true;
+    const auto* gun = enemy.gameObject().getComponent<Shootfunctionality>();
+    return gun && gun->enabled() && gun->_Currentplayertype != Shootplayertype::Shootplayer;
+}
+
+// Where on `enemy`'s `zone` the reticle can go: its middle, or else the point
+// nearest to it that nothing covers from here.
+json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy, int index,
+             int damage) {
     const Transform& eye = look.transform();
-    json j = {{"name", enemy.gameObject().name()}, {"visible", false}};
-    GameObject* torso = enemy.gameObject().child("Hips/Torso");
-    auto* box = torso ? torso->getComponent<BoxCollider>() : nullptr;
-    if (!box) return j;
+    json j = {
+        {"name", enemy.gameObject().name()},
+        {"index", index},
+        {"visible", false},
+        {"health", enemy.Healthvalue},
+        {"urgent", urgent(enemy)},
+        {"threat", threat(enemy)},
+        {"at", {rounded(enemy.transform().position().x), rounded(enemy.transform().position().z)}},
+        {"status", int(enemy._CurrentPlayerStatus)}};
+    const std::string zone = killingZone(enemy, damage);
+    GameObject* part = enemy.gameObject().child(zone);
+    const std::string partName = part ? part->name() : "";
+    j["zone"] = partName;
     std::vector<Vec3> spots;
-    for (float a : {0.0f, 0.15f, -0.15f, 0.3f, -0.3f})
-        for (float b : {0.0f, 0.2f, -0.2f, 0.35f, -0.35f})
-            for (float c : {0.0f, 0.3f, -0.3f})
-                spots.push_back(box->center + box->size * Vec3(c, a, b));
-    std::stable_sort(spots.begin(), spots.end(), [&](Vec3 p, Vec3 q) {
-        return glm::length(p - box->center) < glm::length(q - box->center);
-    });
+    if (auto* box = part ? part->getComponent<BoxCollider>() : nullptr) {
+        for (float a : {0.0f, 0.15f, -0.15f, 0.3f, -0.3f})
+            for (float b : {0.0f, 0.2f, -0.2f, 0.35f, -0.35f})
+                for (float c : {0.0f, 0.3f, -0.3f})
+                    spots.push_back(box->center + box->size * Vec3(c, a, b));
+        std::stable_sort(spots.begin(), spots.end(), [&](Vec3 p, Vec3 q) {
+            return glm::length(p - box->center) < glm::length(q - box->center);
+        });
+    } else if (auto* ball = part ? part->getComponent<SphereCollider>() : nullptr) {
+        spots.push_back(ball->center);
+    } else {
+        return j;
+    }
     // A spot with room around it: a walker moves on a little before the shot.
     const auto clear = [&](Vec3 target) {
         const Vec3 ray = glm::normalize(target - eye.position());
@@ -155,12 +216,13 @@ json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy) {
             const Vec3 dir = glm::normalize(to - eye.position());
             const auto hit = PhysicsWorld::get().raycast(eye.position() + dir * 1.5f, dir,
                                                          raycastfire::kRange, ~layerBit(18));
-            if (struck(hit) != &enemy || !onChest(hit)) return false;
+            if (struck(hit) != &enemy || raycastfire::hitBody(*hit)->name() != partName)
+                return false;
         }
         return true;
     };
     for (const Vec3 spot : spots) {
-        const Vec3 target = torso->transform().transformPoint(spot);
+        const Vec3 target = part->transform().transformPoint(spot);
         if (!clear(target)) continue;
         const auto [yaw, pitch] = anglesTo(eye, target);
         j["yaw"] = yaw;
@@ -183,30 +245,34 @@ json aimState() {
     j["screenSize"] = look->screenSize;
     j["width"] = Input::get().screenWidth();
     j["height"] = Input::get().screenHeight();
-    const int index =
+    const int setting =
         std::clamp(Checkslidervalue::Sensitivityvalue, 0, int(look->Sensitivityvalues.size()) - 1);
-    j["sensitivity"] = look->Sensitivityvalues[size_t(index)];
+    j["sensitivity"] = look->Sensitivityvalues[size_t(setting)];
     j["time"] = Time::time();
+    const playercontroller* player = playercontroller::Obj.get();
+    const int damage = player ? player->Assignweapondamagevalue : 0;
+    j["hitpoints"] = player ? player->hitpoints : 0.0f;
+    j["cause"] = level->Levelcausetext ? level->Levelcausetext->text : "";
     j["enemies"] = json::array();
-    for (const auto& agent : level->AllAIagents) {
+    for (size_t i = 0; i < level->AllAIagents.size(); ++i) {
+        const auto& agent = level->AllAIagents[i];
         const AIproperties* ai = agent ? agent->getComponent<AIproperties>() : nullptr;
-        if (ai && ai->_Typeofplayer == AIplayertype::AIPlayer && !ai->Isdead)
-            j["enemies"].push_back(sightOn(*look, *ai));
+        if (ai && ai->_Typeofplayer == AIplayertype::AIPlayer && !ai->Isdead &&
+            agent->activeInHierarchy())
+            j["enemies"].push_back(sightOn(*look, *ai, int(i), damage));
     }
     // The centre ray, for checking a finished plan.
     const Transform& eye = look->transform();
     const auto hit = PhysicsWorld::get().raycast(eye.position() + eye.forward() * 1.5f,
                                                  eye.forward(), raycastfire::kRange, ~layerBit(18));
     const AIproperties* under = struck(hit);
-    j["underReticle"] = under && onChest(hit) ? under->gameObject().name() : "";
+    j["underReticle"] =
+        under ? under->gameObject().name() + "/" + raycastfire::hitBody(*hit)->name() : "";
     j["kills"] = UIcontrol::Noofenemieskilled;
     j["target"] = UIcontrol::Leveltarget;
+    j["failed"] = level->IsLevelfail || level->Isresumepageopened ||
+                  (level->Causetextobj && level->Causetextobj->activeSelf());
     return j;
-}
-
-// Six decimals: a thousandth of a pixel on any screen.
-double rounded(float v) {
-    return std::round(double(v) * 1e6) / 1e6;
 }
 
 json clickAt(int frame, const char* path) {
@@ -234,6 +300,24 @@ int tutorialPrelude(json& events) {
     return 600;
 }
 
+// Picks the enemy to shoot at `at`: one already wounded first (it must not
+// get away), then the urgent ones, then those firing at the player, then the
+// smallest turn from the view.
+const json* choose(const json& at, int lastTarget) {
+    const float x = at["rotationX"], y = at["rotationY"];
+    const json* best = nullptr;
+    std::tuple<int, int, int, float> bestKey{};
+    for (const json& e : at["enemies"]) {
+        if (!e["visible"].get<bool>()) continue;
+        const float turn = std::hypot(e["yaw"].get<float>() - x, -e["pitch"].get<float>() - y);
+        const std::tuple<int, int, int, float> key{e["index"].get<int>() == lastTarget ? 0 : 1,
+                                                   e["urgent"].get<bool>() ? 0 : 1,
+                                                   e["threat"].get<bool>() ? 0 : 1, turn};
+        if (!best || key < bestKey) best = &e, bestKey = key;
+    }
+    return best;
+}
+
 int plan(const Plan& p) {
     json timeline = {{"coords", "normalized"}, {"events", json::array()}};
     const int start = p.level == 1 ? tutorialPrelude(timeline["events"]) : 0;
@@ -247,29 +331,35 @@ int plan(const Plan& p) {
     std::vector<std::string> planned;
     std::vector<int> fires;
     int drag = start + kFirstDrag;
-    for (int k = 0; k < kills; ++k) {
+    int lastTarget = -1;
+    // What was planned so far, for a look at where it goes wrong.
+    const auto unfinished = [&] {
+        std::ofstream(p.out + ".unfinished") << timeline.dump(1) << "\n";
+        return 1;
+    };
+    for (int shot = 0; shot < kMaxShots; ++shot) {
         // Where everyone is when the fire button goes down, with the view as
-        // the previous drags left it; later, if no chest is in the open then.
+        // the previous drags left it; later, if no target is in the open then.
         // Time for up to three drag pieces before the view settles.
         int fire = drag + kAimToFire + 2 * kPieceStride;
         json at;
         const json* best = nullptr;
         for (int wait = 0; wait < kMaxWaits && !best; ++wait, fire += kWaitStep) {
             at = lookAhead(p, timeline, fire, aimState);
-            const float x = at["rotationX"], y = at["rotationY"];
-            float bestTurn = 1e9f;
-            for (const json& e : at["enemies"]) {
-                if (!e["visible"].get<bool>()) continue;
-                const float turn =
-                    std::hypot(e["yaw"].get<float>() - x, -e["pitch"].get<float>() - y);
-                if (turn < bestTurn) bestTurn = turn, best = &e;
+            if (at.value("failed", false)) {
+                std::fprintf(stderr, "shot %d: the level is lost by frame %d: %s\n", shot + 1, fire,
+                             at.dump().c_str());
+                return unfinished();
             }
+            if (at.value("kills", 0) >= kills) break;
+            best = choose(at, lastTarget);
             if (best) break;
         }
+        if (at.value("kills", 0) >= kills) break;
         if (!best) {
-            std::fprintf(stderr, "shot %d: no enemy's chest in view after frame %d\n", k + 1,
-                         drag + kAimToFire);
-            return 1;
+            std::fprintf(stderr, "shot %d: no enemy in view after frame %d: %s\n", shot + 1,
+                         drag + kAimToFire, at["enemies"].dump().c_str());
+            return unfinished();
         }
         // The look controller turns by pixels / screen size * field / 40 / 1.5 * sensitivity
         // for one finger; the breathing sway at the moment of the shot is added on top.
@@ -279,48 +369,65 @@ int plan(const Plan& p) {
         const float wantY = std::sin(t) / 100 - (*best)["pitch"].get<float>();
         const float perPixel = 1.0f / at["screenSize"].get<float>() * at["field"].get<float>() /
                                40 / 1.5f * at["sensitivity"].get<float>();
-        const Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
-                         (wantY - y) / perPixel / at["height"].get<float>());
-        // A narrow scope needs long drags; they are cut into pieces that each
-        // start and end in the free middle of the screen, clear of the
-        // joystick, the mini-map and the buttons (a finger over a control stops
-        // turning the view). The turn is linear in the pixels moved.
-        const int pieces = int(std::ceil(
-            std::max({std::abs(moved.x) / kPieceSpan.x, std::abs(moved.y) / kPieceSpan.y, 1e-6f})));
-        const Vec2 piece = moved / float(pieces);
-        const int lastStart = fire - kSettleFrames - kDragFrames;
-        const int dragAt = std::max(drag, lastStart - (pieces - 1) * kPieceStride);
-        if (dragAt + (pieces - 1) * kPieceStride > lastStart) {
-            std::fprintf(stderr, "shot %d: no time for the %d drags to %s\n", k + 1, pieces,
-                         (*best)["name"].get<std::string>().c_str());
-            return 1;
+        Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
+                   (wantY - y) / perPixel / at["height"].get<float>());
+        const std::string name =
+            (*best)["name"].get<std::string>() + "/" + (*best)["zone"].get<std::string>();
+        const size_t first = timeline["events"].size();
+        // The field of view during the drag may not be the one at the shot (the
+        // scope comes off for a reload): see where the view ends and rescale.
+        for (int attempt = 0;; ++attempt) {
+            json& events = timeline["events"];
+            events.erase(events.begin() + std::ptrdiff_t(first), events.end());
+            // A narrow scope needs long drags; they are cut into pieces that each
+            // start and end in the free middle of the screen, clear of the
+            // joystick, the mini-map and the buttons (a finger over a control
+            // stops turning the view). The turn is linear in the pixels moved.
+            const int pieces = int(std::ceil(std::max(
+                {std::abs(moved.x) / kPieceSpan.x, std::abs(moved.y) / kPieceSpan.y, 1e-6f})));
+            const Vec2 piece = moved / float(pieces);
+            const int lastStart = fire - kSettleFrames - kDragFrames;
+            const int dragAt = std::max(drag, lastStart - (pieces - 1) * kPieceStride);
+            if (dragAt + (pieces - 1) * kPieceStride > lastStart) {
+                std::fprintf(stderr, "shot %d: no time for the %d drags to %s\n", shot + 1, pieces,
+                             name.c_str());
+                return unfinished();
+            }
+            for (int i = 0; i < pieces; ++i) {
+                const Vec2 from = kDragCentre - piece * 0.5f, to = kDragCentre + piece * 0.5f;
+                events.push_back({{"frame", dragAt + i * kPieceStride},
+                                  {"type", "drag"},
+                                  {"finger", 0},
+                                  {"from", {rounded(from.x), rounded(from.y)}},
+                                  {"to", {rounded(to.x), rounded(to.y)}},
+                                  {"frames", kDragFrames}});
+            }
+            events.push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
+            if (attempt == kAimAttempts) break;
+            const json aimed = lookAhead(p, timeline, fire, aimState);
+            if (aimed.value("underReticle", "") == name) break;
+            const float gotX = aimed["rotationX"], gotY = aimed["rotationY"];
+            if (std::abs(gotX - x) > 1e-3f) moved.x *= (wantX - x) / (gotX - x);
+            if (std::abs(gotY - y) > 1e-3f) moved.y *= (wantY - y) / (gotY - y);
         }
-        for (int i = 0; i < pieces; ++i) {
-            const Vec2 from = kDragCentre - piece * 0.5f, to = kDragCentre + piece * 0.5f;
-            timeline["events"].push_back({{"frame", dragAt + i * kPieceStride},
-                                          {"type", "drag"},
-                                          {"finger", 0},
-                                          {"from", {rounded(from.x), rounded(from.y)}},
-                                          {"to", {rounded(to.x), rounded(to.y)}},
-                                          {"frames", kDragFrames}});
-        }
-        timeline["events"].push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
-        planned.push_back((*best)["name"]);
+        planned.push_back(name);
         fires.push_back(fire);
+        std::printf("shot %zu at frame %d: %s (health %d)\n", fires.size(), fire,
+                    planned.back().c_str(), (*best)["health"].get<int>());
+        std::fflush(stdout);
+        lastTarget = (*best)["index"].get<int>();
         drag = fire + kAfterShot;
     }
-    // Check the plan: at every click the reticle's centre is on the planned enemy.
-    bool ok = true;
-    for (int k = 0; k < kills; ++k) {
-        const int fire = fires[size_t(k)];
-        const json at = lookAhead(p, timeline, fire, aimState);
-        const std::string under = at.value("underReticle", "");
-        std::printf("shot %d at frame %d: %s's chest under the reticle (planned %s)\n", k + 1, fire,
-                    under.empty() ? "nobody" : under.c_str(), planned[size_t(k)].c_str());
-        ok &= under == planned[size_t(k)];
+    if (fires.empty()) {
+        std::fprintf(stderr, "no shot planned\n");
+        return 1;
     }
+    // Check the plan: it wins. A shot that could not be lined up is a miss the
+    // plan already followed up.
+    bool ok = true;
     const json end = lookAhead(p, timeline, fires.back() + 10, aimState);
-    std::printf("kills %d of %d\n", end.value("kills", -1), kills);
+    std::printf("kills %d of %d in %zu shots, last at frame %d\n", end.value("kills", -1), kills,
+                fires.size(), fires.back());
     ok &= end.value("kills", -1) == kills;
     std::ofstream(p.out) << timeline.dump(1) << "\n";
     std::printf("wrote %s%s\n", p.out.c_str(), ok ? "" : ", which does not win");
@@ -339,6 +446,8 @@ int main(int argc, char** argv) {
             p.seed = std::stoull(value);
         else if (flag == "--rifle")
             p.rifle = std::stoi(value);
+        else if (flag == "--probe")
+            p.probe = std::stoi(value);
         else if (flag == "--out")
             p.out = value;
     }
@@ -346,6 +455,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantage_win_timeline [--level N] [--seed S] [--rifle K] --out FILE\n");
         return 64;
+    }
+    if (p.probe > 0) {
+        std::ifstream in(p.out);
+        const json timeline = json::parse(in, nullptr, false);
+        for (int f = p.probe; f < p.probe + 6; ++f) {
+            const json at = lookAhead(p, timeline, f, aimState);
+            std::printf("frame %d: %s\n", f, at.dump().c_str());
+        }
+        return 0;
     }
     return plan(p);
 }

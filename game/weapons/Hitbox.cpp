@@ -21,7 +21,8 @@ void Hitbox::Applydamage(int damage) {
 void Hitbox::onTriggerEnter(Collider& other) {
     if (!CheckTrigger) return;
     AIproperties* character = _Aiproperties.get();
-    if (!character || character->_Typeofplayer == AIplayertype::Crowd) return;
+    // The dead reach no zone: a body pushed into one after the kill is no escape.
+    if (!character || character->_Typeofplayer == AIplayertype::Crowd || character->Isdead) return;
     Log::info("Checked trigger Now....");
     const GameObject& volume = other.gameObject();
     if (volume.compareTag("Failtrigger")) {

@@ -16,7 +16,7 @@ namespace {
 TEST(ShotDownTest, StandingStillTheShootersKillThePlayerAndTheSecondChanceLapses) {
     test::TempDir data;
     const auto run =
-        test::runGame(std::string("--headless --level 3 --frames 2400 --seed 8 "
+        test::runGame(std::string("--headless --level 3 --frames 3600 --seed 8 "
                                   "--report json --input ") +
                           VANTAGE_TEST_DATA + "/die_level3.json --data-dir " + data.str(),
                       false);

@@ -371,7 +371,7 @@ TEST_F(AIpropertiesTest, CarriedGunShowsItsSlotAndArmsTheCharacter) {
 TEST_F(AIpropertiesTest, HitBoxesScaleDamageAndReportTheLevelsZones) {
     AIproperties* ai = character(AIplayertype::AIPlayer);
     AIproperties* innocent = character(AIplayertype::Crowd);
-    character(AIplayertype::AIPlayer);
+    AIproperties* shot = character(AIplayertype::AIPlayer);
     engine.frame(kFrame);
     auto* head = ai->gameObject().child("Head")->getComponent<Hitbox>();
     head->Multiplier = 3;
@@ -393,6 +393,13 @@ TEST_F(AIpropertiesTest, HitBoxesScaleDamageAndReportTheLevelsZones) {
     zone->setTag("Failtrigger");
     civilian->onTriggerEnter(*volume);
     EXPECT_FALSE(level->Causetextobj->activeSelf());  // civilians ignore zones
+    // A body carried or thrown into the zone after the kill is no escape.
+    auto* corpse = shot->gameObject().child("Hips")->getComponent<Hitbox>();
+    corpse->CheckTrigger = true;
+    corpse->Applydamage(1000);
+    ASSERT_TRUE(shot->Isdead);
+    corpse->onTriggerEnter(*volume);
+    EXPECT_FALSE(level->Causetextobj->activeSelf());
     head->onTriggerEnter(*volume);
     EXPECT_TRUE(level->Causetextobj->activeSelf());
     runSeconds(4.1f);

@@ -22,12 +22,17 @@
 namespace vantage::game {
 namespace {
 
-// The shipped populations of levels 2 and 3: enemies in range of the level's
-// vantage point, innocents among them, an escape route that fails the level,
-// and walkers that really walk the city's navigation mesh.
-TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
-    for (int level : {2, 3}) {
-        SCOPED_TRACE(level);
+// One shipped mission, levels 2 to 15.
+class PopulationTest : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Missions, PopulationTest, ::testing::Range(2, 16),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// A mission's population: enemies in range of the level's vantage point,
+// innocents among them, and walkers that really walk the city's navigation mesh.
+TEST_P(PopulationTest, MannedInRangeAndWalking) {
+    {
+        const int level = GetParam();
         Engine engine;
         UIcontrol::Levelselected = level;
         ASSERT_EQ(test::errorText(SceneManager::get().loadScene(Levelshandler::sceneOf(level))),
@@ -62,11 +67,6 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
         EXPECT_GE(innocents, 1);
         EXPECT_EQ(UIcontrol::Leveltarget, enemies);
 
-        bool escape = false;
-        for (const BoxCollider* box : setup->getComponentsInChildren<BoxCollider>())
-            escape |= box->isTrigger && box->gameObject().compareTag("Failtrigger");
-        EXPECT_TRUE(escape);
-
         engine.runFrames(180, 1.0f / 60.0f);
         for (const AIproperties* ai : people) {
             if (ai->_CurrentPlayerStatus != AIplayerstatus::Walk) continue;
@@ -76,12 +76,13 @@ TEST(PopulationTest, Levels2And3AreMannedInRangeAndWalk) {
     }
 }
 
-// Each shipped level's roles: shooters behind cover (cycling ones in level 3,
-// one that returns fire in level 2), level 3's hostage scene and the bomber's
-// alert, and traffic whose every lane ends in the reset trigger of its track.
-TEST(PopulationTest, Levels2And3CarryShootersHostagesAlertsAndTraffic) {
-    for (int level : {2, 3}) {
-        SCOPED_TRACE(level);
+// A mission's roles: shooters behind cover, takers with their hostages, bomb
+// carriers (with the blast's alert) only where a bomb point waits, some way to
+// lose besides the clock, and traffic whose every lane ends in the reset
+// trigger of its track, lit at night.
+TEST_P(PopulationTest, RolesCoverFailPointsAndTraffic) {
+    {
+        const int level = GetParam();
         Engine engine;
         UIcontrol::Levelselected = level;
         ASSERT_EQ(test::errorText(SceneManager::get().loadScene(Levelshandler::sceneOf(level))),
@@ -106,18 +107,29 @@ TEST(PopulationTest, Levels2And3CarryShootersHostagesAlertsAndTraffic) {
                 (role->_Currentplayertype == Hostagetplayertype::Gangster ? takers : hostages)++;
             alerts += root->getComponent<CheckAIplayeralert>() != nullptr;
         }
-        EXPECT_EQ(passive, level == 2 ? 1 : 0);
-        EXPECT_EQ(cycling, level == 3 ? 2 : 0);
-        EXPECT_EQ(takers, level == 3 ? 1 : 0);
         EXPECT_EQ(hostages, takers);
-        EXPECT_EQ(alerts, level == 3 ? 1 : 0);
+        bool escape = false, bombpoint = false;
+        for (const BoxCollider* box : setup->getComponentsInChildren<BoxCollider>()) {
+            escape |= box->isTrigger && box->gameObject().compareTag("Failtrigger");
+            bombpoint |= box->isTrigger && box->gameObject().compareTag("Bombtrigger");
+        }
+        EXPECT_EQ(alerts > 0, bombpoint);
+        EXPECT_TRUE(escape || bombpoint || takers > 0 || passive > 0) << "only the clock";
+        // The first two missions as authored: one returns fire in each, level
+        // 3 also has a gunman cycling in cover and a hostage scene.
+        if (level == 2 || level == 3) {
+            EXPECT_EQ(passive, 1);
+            EXPECT_EQ(cycling, level == 3 ? 1 : 0);
+            EXPECT_EQ(takers, level == 3 ? 1 : 0);
+            EXPECT_TRUE(escape);
+        }
 
         Vehicleshandler* traffic = Vehicleshandler::Obj.get();
         ASSERT_NE(traffic, nullptr);
         EXPECT_EQ(traffic->_Allvehicles.size(), traffic->points.size());
         EXPECT_GE(traffic->_Allvehicles.size(), 8u);
         for (const auto& v : traffic->_Allvehicles)
-            EXPECT_EQ(v->Nighmodeset->activeSelf(), level == 2);
+            EXPECT_EQ(v->Nighmodeset->activeSelf(), level % 2 == 0);
         const GameObject* resets = setup->child("Vehicles/Resets");
         ASSERT_NE(resets, nullptr);
         ASSERT_EQ(resets->transform().children().size(), traffic->Trackpoints.size());

@@ -32,8 +32,7 @@ namespace {
 constexpr int kLevels = 15;
 constexpr float kWidth = 1920, kHeight = 1080;
 
-// Each level scene, loaded at the reference resolution with a level of its parity
-// (one whose set-up has no characters, so no navigation mesh is baked).
+// Each level scene, loaded at the reference resolution with its first level.
 class LevelContentTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
