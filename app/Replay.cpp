@@ -116,10 +116,13 @@ Replay Replay::read(const Json& doc, const std::string& file) {
     static const char* const kKnown[] = {"replay",      "build",  "level",  "rifle", "seed",
                                          "sensitivity", "random", "screen", "clock", "prefs",
                                          "frames",      "input",  "report"};
-    for (const auto& [k, v] : doc.items())
+    for (const auto& item : doc.items()) {
+        // A named copy: lambdas may not capture structured bindings on older clang.
+        const std::string& k = item.key();
         if (std::find_if(std::begin(kKnown), std::end(kKnown),
                          [&](const char* n) { return k == n; }) == std::end(kKnown))
             fail(file, "/" + k, "unknown field '" + k + "'");
+    }
     if (whole(need(doc, "replay", file, ""), file, "/replay", 1, 1000) != kFormat)
         fail(file, "/replay", "a replay of another format (this build reads format 1)");
     Replay r;

@@ -11,7 +11,12 @@ SECONDS_EACH="${1:-30}"
 [[ "$SECONDS_EACH" =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS_PER_TARGET]" >&2; exit 64; }
 
 bash scripts/setup.sh >/dev/null
-bash scripts/build.sh fuzz >/dev/null
+# Quiet unless the build fails; then its last lines say why.
+if ! build_log=$(bash scripts/build.sh fuzz 2>&1); then
+  printf '%s\n' "$build_log" | tail -40
+  echo "fuzz: the fuzz build failed" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"

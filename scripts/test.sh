@@ -78,12 +78,11 @@ count() {
 }
 
 suite() {
-  bash scripts/build.sh "$PRESET"
-  ctest --preset "$PRESET" -j "$JOBS"
+  # A failed build or an empty test list fails the stage.
+  bash scripts/build.sh "$PRESET" && ctest --preset "$PRESET" -j "$JOBS" --no-tests=error
 }
 threads() {
-  bash scripts/build.sh tsan
-  ctest --preset tsan -j "$JOBS"
+  bash scripts/build.sh tsan && ctest --preset tsan -j "$JOBS" --no-tests=error
 }
 stage suite suite
 count suite
