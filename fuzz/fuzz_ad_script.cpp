@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vantage;
     AdNetworkScript script;
     std::string error;
-    const std::string spec(reinterpret_cast<const char*>(data), size);
-    if (AdNetworkScript::parse(spec, script, error)) {
+    const std::string setting(reinterpret_cast<const char*>(data), size);
+    if (AdNetworkScript::parse(setting, script, error)) {
         for (float s : script.loadSeconds)
             if (!(s >= 0 && s <= 600)) __builtin_trap();
         if (script.preview >= kAdFormatCount) __builtin_trap();

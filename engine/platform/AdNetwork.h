@@ -91,7 +91,7 @@ struct AdNetworkScript {
 
     // "load=1.5,fill=0,close=2,nofill=rewarded,consent=error"; false with
     // `error` set for anything else.
-    static bool parse(const std::string& spec, AdNetworkScript& out, std::string& error);
+    static bool parse(const std::string& setting, AdNetworkScript& out, std::string& error);
 };
 
 }  // namespace vantage

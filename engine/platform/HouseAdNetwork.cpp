@@ -40,9 +40,9 @@ const char* adFormatName(AdFormat format) {
     return "?";
 }
 
-bool AdNetworkScript::parse(const std::string& spec, AdNetworkScript& out, std::string& error) {
+bool AdNetworkScript::parse(const std::string& setting, AdNetworkScript& out, std::string& error) {
     AdNetworkScript s = out;
-    std::istringstream items(spec);
+    std::istringstream items(setting);
     const auto number = [&](const std::string& text, float& value, float lo, float hi) {
         char* end = nullptr;
         const float v = std::strtof(text.c_str(), &end);

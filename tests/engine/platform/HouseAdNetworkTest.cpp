@@ -186,7 +186,7 @@ TEST(HouseAdNetworkTest, TheConsentFormShowsUntilAnswered) {
 
 TEST(HouseAdNetworkTest, PlayTestSpecsAreReadOrRefused) {
     struct Case {
-        const char* spec;
+        const char* setting;
         bool ok;
     };
     const Case cases[] = {{"", true},
@@ -205,8 +205,8 @@ TEST(HouseAdNetworkTest, PlayTestSpecsAreReadOrRefused) {
     for (const Case& c : cases) {
         AdNetworkScript s;
         std::string error;
-        EXPECT_EQ(AdNetworkScript::parse(c.spec, s, error), c.ok) << c.spec;
-        EXPECT_EQ(error.empty(), c.ok) << c.spec;
+        EXPECT_EQ(AdNetworkScript::parse(c.setting, s, error), c.ok) << c.setting;
+        EXPECT_EQ(error.empty(), c.ok) << c.setting;
     }
     AdNetworkScript s;
     std::string error;
