@@ -73,6 +73,8 @@ CIVIL_CLOTH = {
     "cloth_white": "#EDEBE6",
 }
 MAT_ARROW = "arrow_red"
+# Unlit white: each marker tints its own shape with its palette's colour.
+MAT_MARKER = "marker_glow"
 MAT_FLASH = "muzzle_glow"
 
 
@@ -81,6 +83,7 @@ def materials():
         write_json("render/materials/%s.json" % name, {"color": colour, "lit": True})
     write_json("render/materials/%s.json" % MAT_FLASH,
                {"color": "#FFD75A", "lit": False, "emissive": [1.0, 0.8, 0.3, 1.0]})
+    write_json("render/materials/%s.json" % MAT_MARKER, {"color": "#FFFFFF", "lit": False})
     write_json("render/materials/%s.json" % MAT_ARROW,
                {"color": "#FF2A1F", "lit": False, "emissive": [1.0, 0.1, 0.05, 1.0]})
 
@@ -241,17 +244,47 @@ def carried_prefabs():
         shape("StrapL", "box", (-0.12, 0.3, 0.125), (0.04, 0.4, 0.01), "#244A3E"),
         shape("StrapR", "box", (0.12, 0.3, 0.125), (0.04, 0.4, 0.01), "#244A3E"),
     ]))
-    write_json("prefabs/characters/Arrow.json", obj("Arrow", pos=(0, 2.35, 0),
-                                                     comps=[comp("Lookplayer")], children=[
-        shape("Tip", "box", (0, 0, 0), (0.3, 0.3, 0.3), "#FF2A1F", rot=(0, 0, 45),
-              material=MAT_ARROW),
-        shape("Stem", "box", (0, 0.32, 0), (0.14, 0.36, 0.14), "#FF2A1F", material=MAT_ARROW),
-    ]))
+    write_json("prefabs/characters/Arrow.json", arrow_marker())
     write_json("prefabs/characters/Muzzleflash.json", obj("Muzzleflash", pos=(0, -0.9, 0.08),
                                                            active=False, children=[
         shape("Core", "sphere", (0, 0, 0), (0.12, 0.2, 0.12), "#FFE27A", material=MAT_FLASH),
         shape("Spike", "box", (0, -0.1, 0), (0.04, 0.3, 0.04), "#FFB347", material=MAT_FLASH),
     ]))
+
+
+# The enemy's marker: one shape per kind of enemy, so the kinds tell apart
+# without colour (Markerstyle picks the shape and tints it). Each palette has
+# one colour per kind, in the order of the shapes; the first is the old red
+# pin's glow. The colour-blind palette keeps every pair apart under protan,
+# deutan and tritan vision.
+MARKER_KINDS = ["Enemy", "Shooter", "Bomber", "Taker"]
+MARKER_COLOURS = ["#FF442B", "#FF9A1F", "#FFE01F", "#E040FB"]
+MARKER_SAFE_COLOURS = ["#D55E00", "#56B4E9", "#F0E442", "#FFFFFF"]
+
+
+def arrow_marker():
+    def part(name, primitive, pos, size, rot=None):
+        return shape(name, primitive, pos, size, "#FFFFFF", rot=rot, material=MAT_MARKER)
+
+    shapes = {
+        # A pin pointing down at the enemy.
+        "Enemy": [part("Tip", "box", (0, 0, 0), (0.3, 0.3, 0.3), rot=(0, 0, 45)),
+                  part("Stem", "box", (0, 0.32, 0), (0.14, 0.36, 0.14))],
+        # A cross: this one fires back.
+        "Shooter": [part("BarA", "box", (0, 0.15, 0), (0.5, 0.13, 0.1), rot=(0, 0, 45)),
+                    part("BarB", "box", (0, 0.15, 0), (0.5, 0.13, 0.1), rot=(0, 0, -45))],
+        # A round disc facing the player: the bomb.
+        "Bomber": [part("Disc", "cylinder", (0, 0.15, 0), (0.42, 0.05, 0.42), rot=(90, 0, 0))],
+        # A bar over a dot: the hostage taker.
+        "Taker": [part("Bar", "box", (0, 0.27, 0), (0.13, 0.4, 0.1)),
+                  part("Dot", "box", (0, -0.05, 0), (0.13, 0.13, 0.1))],
+    }
+    return obj("Arrow", pos=(0, 2.35, 0), comps=[
+        comp("Lookplayer"),
+        comp("Markerstyle", Shapes=MARKER_KINDS, Colours=MARKER_COLOURS,
+             Safecolours=MARKER_SAFE_COLOURS),
+    ], children=[obj(k, active=None if i == 0 else False, children=shapes[k])
+                 for i, k in enumerate(MARKER_KINDS)])
 
 
 # ---------------------------------------------------------------- templates

@@ -740,6 +740,21 @@ def tutorial_panels():
     ], children=panels)
 
 
+CAPTION_LINES = 3
+
+
+def captions_panel():
+    """Sound captions at the bottom centre, between the joystick and the fire
+    cluster at every aspect ratio and above the banner advert; the newest line
+    is the lowest. Hidden until a caption comes."""
+    lines = [ui("Line%d" % i, "bc", (0, 100 + 60 * (CAPTION_LINES - 1 - i)), (640, 54),
+                pivot=(0.5, 0), active=False,
+                comps=[image("panel", rgba(0.05, 0.06, 0.08, 0.78))],
+                children=[label("Text", "", 28)])
+             for i in range(CAPTION_LINES)]
+    return ui("Captions", "fill", (0, 0), (0, 0), children=lines)
+
+
 def hud_prefab():
     """The level's heads-up display and panels; its root carries the level controller."""
     controls = ui("Allcontrols", "fill", (0, 0), (0, 0), children=[
@@ -814,6 +829,7 @@ def hud_prefab():
                  children=[label("CauseLabel", "", 44)])
     chopper = card("ChopperAlert", "tc", (0, -220), (820, 80), active=False, pivot=(0.5, 1),
                    children=[label("ChopperText", "HELICOPTER INCOMING!", 40, color=AMBER)])
+    captions = captions_panel()
     # Over the scope and the crosshair alike; the image is shown only while it flashes.
     marker = ui("Hitmarker", "c", (0, 0), (110, 110), comps=[
         image("hitmarker", WHITE, enabled=False),
@@ -957,10 +973,12 @@ def hud_prefab():
              matchWidthOrHeight=0.5),
         comp("UiRaycaster"),
         control,
+        comp("Captions", Lines=["./Captions/Line%d" % i for i in range(CAPTION_LINES)],
+             Duration=3.0, Hornnearby=40.0),
         comp("Desktopcontrols", Fadeobjects=["./Allcontrols/" + n for n in (
             "Joystick", "Fire", "Zoom", "Crouch", "Jump", "ZoomSlider", "Pause")]),
         comp("Pausebackkey"),
-    ], children=[crosshair, hit, controls, marker, headshot, cause, chopper, tutorial,
+    ], children=[crosshair, hit, controls, captions, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root
 

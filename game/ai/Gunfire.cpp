@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "game/access/Captions.h"
 #include "game/ai/AIproperties.h"
 #include "game/player/playercontroller.h"
 #include "game/weapons/Poolmanager.h"
@@ -61,6 +62,7 @@ void Gunfire::fire() {
     bullet->transform().setPositionAndRotation(from, lookRotation(aim - from));
     bullet->setActive(true);
     ++shots_;
+    Captions::Hear(Captions::Shot, from);
     if (AudioSource* source = Shotsource.get(); source && Shotsound) source->playOneShot(Shotsound);
 }
 

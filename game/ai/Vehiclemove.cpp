@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
+#include "game/access/Captions.h"
 #include "game/ai/Vehicleshandler.h"
 #include "game/level/UIcontrol.h"
 
@@ -75,6 +76,7 @@ void Vehiclemove::MakeHornsound() {
         horn->spatialBlend = 1.0f;
         if (const auto* clip = pick(Hornsounds)) horn->clip = *clip;
         horn->play();
+        Captions::Hear(Captions::Horn, transform().position());
     }
     invoke(&Vehiclemove::MakeHornsound, hornDelay());
 }

@@ -17,6 +17,9 @@ const std::array<Controlsettings::Setting, Controlsettings::Count>& Controlsetti
         {"Controls_Buttonopacity", "BUTTON OPACITY", 20, 100, 5, 100},
         {"Controls_Zoomtoggle", "ZOOM KEY TOGGLES", 0, 1, 1, 0},
         {"Controls_Reducedmotion", "REDUCED MOTION", 0, 1, 1, 0},
+        {"Access_Colourblind", "COLOUR-BLIND MARKERS", 0, 1, 1, 0},
+        {"Access_Captions", "CAPTIONS", 0, 1, 1, 0},
+        {"Access_Textscale", "TEXT SIZE", 100, 150, 10, 100},
     }};
     return settings;
 }

@@ -18,6 +18,9 @@ public:
         Buttonopacity,  // percent of each control's opacity
         Zoomtoggle,     // 1: the zoom key toggles the scope instead of holding it
         Reducedmotion,  // 1: no camera shake, breathing sway or head bob
+        Colourblind,    // 1: enemy markers in the colour-blind palette
+        Captions,       // 1: captions for the sounds that matter
+        Textscale,      // percent of every interface text's size
         Count
     };
 
