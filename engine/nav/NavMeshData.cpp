@@ -10,6 +10,9 @@ constexpr char kMagic[4] = {'V', 'N', 'A', 'V'};
 constexpr uint32_t kVersion = 1;
 // Far beyond any level; keeps every size sum below overflow.
 constexpr int kMaxCount = 1 << 20;
+// Far beyond any level, yet squared distances between such points stay finite:
+// Detour takes the nearest edge as the one closer than FLT_MAX.
+constexpr float kMaxCoord = 1e6f;
 
 size_t align4(size_t n) {
     return (n + 3) & ~size_t(3);
@@ -40,9 +43,9 @@ std::vector<T> section(const unsigned char* p, size_t count) {
     return out;
 }
 
-bool finite(const float* v, size_t n) {
+bool inWorld(const float* v, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= kMaxCoord)) return false;
     return true;
 }
 
@@ -54,7 +57,7 @@ int bitsFor(int n) {
 }
 
 std::string checkParams(const dtNavMeshParams& p) {
-    if (!finite(p.orig, 3) || !std::isfinite(p.tileWidth) || !std::isfinite(p.tileHeight) ||
+    if (!inWorld(p.orig, 3) || !std::isfinite(p.tileWidth) || !std::isfinite(p.tileHeight) ||
         p.tileWidth <= 0 || p.tileHeight <= 0)
         return "bad mesh origin or tile size";
     if (p.maxTiles < 1 || p.maxTiles > NavMeshFile::kMaxTiles || p.maxPolys < 1 ||
@@ -81,10 +84,10 @@ std::string checkNavTile(const unsigned char* data, size_t size) {
     if (h.offMeshConCount != 0) return "off-mesh links are not baked";
     if (h.detailMeshCount != h.polyCount) return "detail meshes do not match the polygons";
     if (h.layer < 0) return "negative tile layer";
-    if (!finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.walkableHeight) ||
+    if (!inWorld(h.bmin, 3) || !inWorld(h.bmax, 3) || !std::isfinite(h.walkableHeight) ||
         !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
         !std::isfinite(h.bvQuantFactor))
-        return "tile bounds not finite";
+        return "tile bounds not finite or beyond the world";
     for (int i = 0; i < 3; ++i)
         if (h.bmin[i] > h.bmax[i]) return "tile bounds inverted";
 
@@ -102,14 +105,14 @@ std::string checkNavTile(const unsigned char* data, size_t size) {
 
     const unsigned char* p = data + header;
     const auto v = section<float>(p, 3 * size_t(h.vertCount));
-    if (!finite(v.data(), v.size())) return "tile vertex not finite";
+    if (!inWorld(v.data(), v.size())) return "tile vertex not finite or beyond the world";
     p += verts;
     const auto poly = section<dtPoly>(p, size_t(h.polyCount));
     p += polys + links;
     const auto dm = section<dtPolyDetail>(p, size_t(h.detailMeshCount));
     p += dmeshes;
     const auto dv = section<float>(p, 3 * size_t(h.detailVertCount));
-    if (!finite(dv.data(), dv.size())) return "detail vertex not finite";
+    if (!inWorld(dv.data(), dv.size())) return "detail vertex not finite or beyond the world";
     p += dverts;
     const unsigned char* tris = p;
     p += dtris;
@@ -128,10 +131,16 @@ std::string checkNavTile(const unsigned char* data, size_t size) {
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
             return "detail mesh out of range";
+        // Detour's nearest point walks the detail triangles' edges and reads
+        // through a null pointer when none qualifies: each polygon needs a
+        // triangle, and a triangle three distinct corners.
+        if (d.triCount == 0) return "polygon without detail triangles";
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + 4 * (size_t(d.triBase) + size_t(t));
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= q.vertCount + d.vertCount) return "detail triangle out of range";
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+                return "degenerate detail triangle";
         }
     }
     for (const dtBVNode& n : nodes) {

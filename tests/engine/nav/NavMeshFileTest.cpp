@@ -1,6 +1,7 @@
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 
@@ -109,7 +110,13 @@ TEST_F(NavMeshFileTest, UnusableShippedMeshIsLoggedAndBakedInstead) {
         std::memcpy(s.data() + at, bytes, n);
         return s;
     };
+    const size_t firstDetail = firstPoly + sizeof(dtPoly) * size_t(tile.polyCount) +
+                               sizeof(dtLink) * size_t(tile.maxLinkCount);
+    const size_t firstTriangle = firstDetail + sizeof(dtPolyDetail) * size_t(tile.detailMeshCount) +
+                                 12 * size_t(tile.detailVertCount);
+    const uint8_t none = 0;
     const uint16_t far = 0xffff;
+    const float beyond = 3e18f;
     const int32_t huge = 1 << 30;
     const struct {
         const char* name;
@@ -122,6 +129,13 @@ TEST_F(NavMeshFileTest, UnusableShippedMeshIsLoggedAndBakedInstead) {
         {"other geometry's key", changed(8, "\x01\x02", 2), "other geometry"},
         {"polygon vertex out of range", changed(firstPoly + 4, &far, 2), "vertex out of range"},
         {"tile count beyond its data", changed(kTileStart + 24, &huge, 4), "count out of range"},
+        // Each of these once passed the checks and crashed Detour's nearest point.
+        {"polygon without detail triangles",
+         changed(firstDetail + offsetof(dtPolyDetail, triCount), &none, 1),
+         "without detail triangles"},
+        {"degenerate detail triangle", changed(firstTriangle + 1, good.data() + firstTriangle, 1),
+         "degenerate detail triangle"},
+        {"vertex beyond the world", changed(kTileStart + 100, &beyond, 4), "beyond the world"},
         {"trailing bytes", good + "x", "after the last tile"},
         {"too large", std::string(NavMeshFile::kMaxBytes + 1, '\0'), "larger than"},
     };
