@@ -383,13 +383,21 @@ std::string NavMesh::bakedPath(uint64_t key) {
 
 bool NavMesh::build(const NavMeshSettings& settings) {
     const NavGeometry g = sceneGeometry();
+    if (g.indices.empty()) {
+        // Menus and the boot scene have nothing to walk on; that is no error.
+        clear();
+        attempted_ = true;
+        settings_ = settings;
+        Log::info("navigation mesh: no walkable geometry in this scene");
+        return false;
+    }
     const uint64_t key = keyOf(g, settings);
     const std::string rel = bakedPath(key);
     const std::string path = Assets::path(rel);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         if (loadFile(path, key, settings)) return true;
-    } else if (!g.indices.empty()) {
+    } else {
         Log::info("navigation mesh: no baked ", rel, " for this level's geometry; baking");
     }
     return bakeGeometry(g, settings, key);

@@ -104,6 +104,20 @@ TEST_F(NavTest, BadGeometryIsRefusedWithALogLine) {
     Log::setCapture(false);
 }
 
+// A menu has nothing to walk on: no mesh, and no error in the log.
+TEST(NavMenuTest, SceneWithoutWalkableGroundHasNoMeshAndNoError) {
+    Engine engine;
+    GameObject::create("Button")->transform().setPosition({0, 1, 0});
+    Log::setCapture(true);
+    NavMesh& nav = NavMesh::get();
+    EXPECT_FALSE(nav.build());
+    EXPECT_FALSE(nav.ready());
+    const std::string log = Log::takeCaptured();
+    Log::setCapture(false);
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_NE(log.find("no walkable geometry"), std::string::npos) << log;
+}
+
 // Nearest points come from our own polygon maths (the same bits on every
 // target): on the surface under a point, on the boundary beside the mesh.
 TEST_F(NavTest, NearestPointLiesOnTheSurfaceUnderOrBesideThePoint) {
