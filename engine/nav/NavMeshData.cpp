@@ -131,17 +131,17 @@ std::string checkNavTile(const unsigned char* data, size_t size) {
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
             return "detail mesh out of range";
-        // Detour's nearest point walks the detail triangles' edges and reads
-        // through a null pointer when none qualifies: each polygon needs a
-        // triangle, and a triangle three distinct corners.
-        if (d.triCount == 0) return "polygon without detail triangles";
+        // Detour's nearest point takes the closest boundary edge of the detail
+        // triangles and reads through a null pointer when there is none.
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + 4 * (size_t(d.triBase) + size_t(t));
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= q.vertCount + d.vertCount) return "detail triangle out of range";
-            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
-                return "degenerate detail triangle";
+            for (int e = 0; e < 3; ++e)
+                boundary |= ((tri[3] >> (2 * e)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
         }
+        if (!boundary) return "polygon without a boundary edge in its detail triangles";
     }
     for (const dtBVNode& n : nodes) {
         if (n.i >= 0 ? n.i >= h.polyCount : n.i < -h.bvNodeCount)

@@ -112,8 +112,14 @@ TEST_F(NavMeshFileTest, UnusableShippedMeshIsLoggedAndBakedInstead) {
     };
     const size_t firstDetail = firstPoly + sizeof(dtPoly) * size_t(tile.polyCount) +
                                sizeof(dtLink) * size_t(tile.maxLinkCount);
-    const size_t firstTriangle = firstDetail + sizeof(dtPolyDetail) * size_t(tile.detailMeshCount) +
-                                 12 * size_t(tile.detailVertCount);
+    dtPolyDetail detail;
+    std::memcpy(&detail, good.data() + firstDetail, sizeof(detail));
+    const size_t firstTriangles = firstDetail +
+                                  sizeof(dtPolyDetail) * size_t(tile.detailMeshCount) +
+                                  12 * size_t(tile.detailVertCount) + 4 * size_t(detail.triBase);
+    std::string noBoundary = good;
+    for (int t = 0; t < detail.triCount; ++t)
+        noBoundary[firstTriangles + 4 * size_t(t) + 3] = 0;
     const uint8_t none = 0;
     const uint16_t far = 0xffff;
     const float beyond = 3e18f;
@@ -132,9 +138,8 @@ TEST_F(NavMeshFileTest, UnusableShippedMeshIsLoggedAndBakedInstead) {
         // Each of these once passed the checks and crashed Detour's nearest point.
         {"polygon without detail triangles",
          changed(firstDetail + offsetof(dtPolyDetail, triCount), &none, 1),
-         "without detail triangles"},
-        {"degenerate detail triangle", changed(firstTriangle + 1, good.data() + firstTriangle, 1),
-         "degenerate detail triangle"},
+         "without a boundary edge"},
+        {"detail triangles without a boundary edge", noBoundary, "without a boundary edge"},
         {"vertex beyond the world", changed(kTileStart + 100, &beyond, 4), "beyond the world"},
         {"trailing bytes", good + "x", "after the last tile"},
         {"too large", std::string(NavMeshFile::kMaxBytes + 1, '\0'), "larger than"},
