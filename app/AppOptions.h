@@ -15,19 +15,20 @@ struct AppOptions {
     int frames = -1;           // --frames N; -1: no cap
     uint64_t seed = 0;         // --seed S
     bool seedGiven = false;
-    std::string dataDir;      // --data-dir DIR
-    std::string configUrl;    // --config-url URL
-    std::string locationUrl;  // --location-url URL
-    std::string switchesUrl;  // --switches-url URL
-    std::string inputFile;    // --input FILE
-    std::string ads;          // --ads SPEC: how the house advert network behaves
-    std::string replayFile;   // --replay FILE
-    std::string screenshot;   // --screenshot FILE
-    std::string popup;        // --popup NAME: opens that pop-up once the scene is up
-    std::string report;       // --report json
-    bool fullscreen = false;  // --fullscreen
-    bool gles = false;        // --gles: OpenGL ES 3.0 context
-    int width = 1280;         // --window WxH
+    std::string dataDir;       // --data-dir DIR
+    std::string configUrl;     // --config-url URL
+    std::string locationUrl;   // --location-url URL
+    std::string switchesUrl;   // --switches-url URL
+    std::string inputFile;     // --input FILE
+    std::string ads;           // --ads SPEC: how the house advert network behaves
+    std::string replayFile;    // --replay FILE
+    bool replayToEnd = false;  // the replay ends where its attempt ended (as headless does)
+    std::string screenshot;    // --screenshot FILE
+    std::string popup;         // --popup NAME: opens that pop-up once the scene is up
+    std::string report;        // --report json
+    bool fullscreen = false;   // --fullscreen
+    bool gles = false;         // --gles: OpenGL ES 3.0 context
+    int width = 1280;          // --window WxH
     int height = 720;
     bool verbose = false;  // --verbose
     bool help = false;

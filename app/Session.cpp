@@ -33,6 +33,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GDPRAndATT.h"
+#include "game/controls/Replayoffer.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/LevelReport.h"
@@ -102,7 +103,8 @@ bool Session::start(std::string& error) {
         replay_ = std::move(*loaded);
         options_.level = replay_->level;
         // Headless, a replay ends where its attempt ended.
-        if (options_.headless && options_.frames < 0) options_.frames = int(replay_->deltas.size());
+        if ((options_.headless || options_.replayToEnd) && options_.frames < 0)
+            options_.frames = int(replay_->deltas.size());
     }
     Application::setHeadless(options_.headless);
     Application::resetQuit();
@@ -262,6 +264,39 @@ void Session::frame(float delta) {
                             .count();
 }
 
+std::string Session::lastAttempt() const {
+    if (replay_) return options_.replayFile;
+    return recorder_ ? recorder_->lastSaved().string() : std::string();
+}
+
+std::optional<AppOptions> Session::handOver(const AppOptions& given) {
+    std::string replay;
+    if (game::Replayoffer::takeRequest()) {
+        replay = lastAttempt();
+        if (replay.empty()) {
+            Log::error("no replay of this attempt was kept");
+            return std::nullopt;
+        }
+    } else if (!(replay_ &&
+                 SceneManager::get().activeSceneName() == SceneManager::get().sceneName(1))) {
+        return std::nullopt;
+    }
+    AppOptions next = given;
+    next.level = 0;
+    next.scene.clear();
+    next.inputFile.clear();
+    next.seedGiven = false;
+    next.rifle.reset();
+    next.screenshot.clear();
+    next.popup.clear();
+    next.replayFile = replay;
+    // A run with a frame budget (a test, a recording) ends where the replayed
+    // attempt ended; a player's replay goes on for as long as the player likes.
+    next.frames = -1;
+    next.replayToEnd = !replay.empty() && given.frames >= 0;
+    return next;
+}
+
 bool Session::finished() const {
     if (Application::quitRequested() || stopRequested()) return true;
     return options_.frames >= 0 && framesRun_ >= options_.frames;
@@ -303,21 +338,31 @@ std::string Session::reportJson() const {
 }
 
 int runHeadless(const AppOptions& options) {
-    Session session(options);
+    auto session = std::make_unique<Session>(options);
     std::string error;
-    if (!session.start(error)) {
+    if (!session->start(error)) {
         Log::error("cannot start: ", error);
         std::fprintf(stderr, "vantage: %s\n", error.c_str());
-        return session.failureStatus();
+        return session->failureStatus();
     }
     constexpr float kStep = 1.0f / 60.0f;
     // Without a frame budget a level run ends with its level; nothing else
     // ends on its own.
-    const bool untilOver = session.options().frames < 0;
-    while (!session.finished() && !(untilOver && (session.levelOver() || session.bootOver())))
-        session.frame(kStep);
+    const bool untilOver = session->options().frames < 0;
+    while (!session->finished() && !(untilOver && (session->levelOver() || session->bootOver()))) {
+        session->frame(kStep);
+        if (auto next = session->handOver(options)) {
+            session.reset();  // its data folder is let go first
+            session = std::make_unique<Session>(std::move(*next));
+            if (!session->start(error)) {
+                Log::error("cannot start: ", error);
+                std::fprintf(stderr, "vantage: %s\n", error.c_str());
+                return session->failureStatus();
+            }
+        }
+    }
     if (stopRequested()) Log::info("stopped by signal ", int(gStopSignal));
-    if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
+    if (options.report == "json") std::printf("%s\n", session->reportJson().c_str());
     return 0;
 }
 

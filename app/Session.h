@@ -43,6 +43,13 @@ public:
     Engine& engine() { return *engine_; }
     // Null in a replay, or without a data folder to keep replays in.
     ReplayRecorder* recorder() { return recorder_.get(); }
+    // The attempt to play for the end panel's REPLAY: the one just kept, or
+    // in a replay the replay itself. Empty when there is none.
+    std::string lastAttempt() const;
+    // Asked after each frame: the run that takes over from this one, if any.
+    // The end panel's REPLAY plays the attempt just played; a replay left for
+    // the menu goes back to the game itself. `given` is the command line's.
+    std::optional<AppOptions> handOver(const AppOptions& given);
     const AppOptions& options() const { return options_; }
 
 private:

@@ -69,56 +69,68 @@ int runWindowed(const AppOptions& given) {
     if (!window) return fail(error + " (run with --headless where there is no display)");
     Application::setFullScreen(options.fullscreen);
 
-    Session session(options);
-    if (!session.start(error)) {
-        fail(error);
-        return session.failureStatus();
-    }
-    auto renderer = std::make_shared<Renderer>(session.engine());
-    if (!renderer->ready()) return fail(renderer->error());
-    session.engine().services().provide<Renderer>(renderer);
-    Input& input = Input::get();
-    window->setListener([&input](const SDL_Event& event) {
-        if (auto e = inputEventFromSdl(event)) input.post(*e);
-    });
-    Log::info("renderer: ", Renderer::glRendererName(), window->gles() ? " (OpenGL ES)" : "");
-
-    bool open = true;
-    bool keepAwake = true;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = double(SDL_GetPerformanceFrequency());
+    // One session after another in the same window: the end panel's REPLAY
+    // plays the attempt just kept, and leaving a replay for the menu goes
+    // back to the game itself.
+    AppOptions current = options;
     int status = 0;
-    while (open && !session.finished()) {
-        const bool wasFullscreen = window->fullscreen();
-        open = window->pollEvents();
-        // F11 in the window or a request from the game: the later one wins.
-        if (window->fullscreen() != wasFullscreen) {
-            Application::setFullScreen(window->fullscreen());
-        } else if (Application::fullScreen() != window->fullscreen()) {
-            window->setFullscreen(Application::fullScreen());
-            Application::setFullScreen(window->fullscreen());
+    for (;;) {
+        auto session = std::make_unique<Session>(current);
+        if (!session->start(error)) {
+            fail(error);
+            return session->failureStatus();
         }
-        if (Application::keepScreenOn() != keepAwake) {
-            keepAwake = Application::keepScreenOn();
-            window->setKeepAwake(keepAwake);
+        auto renderer = std::make_shared<Renderer>(session->engine());
+        if (!renderer->ready()) return fail(renderer->error());
+        session->engine().services().provide<Renderer>(renderer);
+        Input& input = Input::get();
+        window->setListener([&input](const SDL_Event& event) {
+            if (auto e = inputEventFromSdl(event)) input.post(*e);
+        });
+        Log::info("renderer: ", Renderer::glRendererName(), window->gles() ? " (OpenGL ES)" : "");
+
+        bool open = true;
+        bool keepAwake = true;
+        std::optional<AppOptions> next;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        while (open && !session->finished()) {
+            const bool wasFullscreen = window->fullscreen();
+            open = window->pollEvents();
+            // F11 in the window or a request from the game: the later one wins.
+            if (window->fullscreen() != wasFullscreen) {
+                Application::setFullScreen(window->fullscreen());
+            } else if (Application::fullScreen() != window->fullscreen()) {
+                window->setFullscreen(Application::fullScreen());
+                Application::setFullScreen(window->fullscreen());
+            }
+            if (Application::keepScreenOn() != keepAwake) {
+                keepAwake = Application::keepScreenOn();
+                window->setKeepAwake(keepAwake);
+            }
+            renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float delta = fixedStep ? 1.0f / 60.0f : float(double(now - last) / frequency);
+            last = now;
+            session->frame(std::clamp(delta, 0.0f, 0.25f));
+            if (!current.screenshot.empty() && session->finished()) {
+                if (!writePng(current.screenshot, renderer->width(), renderer->height(),
+                              renderer->readPixels()))
+                    status = 1;
+            }
+            window->swapBuffers();
+            if ((next = session->handOver(options))) break;
         }
-        renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = fixedStep ? 1.0f / 60.0f : float(double(now - last) / frequency);
-        last = now;
-        session.frame(std::clamp(delta, 0.0f, 0.25f));
-        if (!options.screenshot.empty() && session.finished()) {
-            if (!writePng(options.screenshot, renderer->width(), renderer->height(),
-                          renderer->readPixels()))
-                status = 1;
+        window->setListener(nullptr);
+        session->engine().services().remove<Renderer>();
+        renderer.reset();
+        if (!next) {
+            if (current.report == "json") std::printf("%s\n", session->reportJson().c_str());
+            return status;
         }
-        window->swapBuffers();
+        session.reset();  // its data folder is let go first
+        current = std::move(*next);
     }
-    window->setListener(nullptr);
-    session.engine().services().remove<Renderer>();
-    renderer.reset();
-    if (options.report == "json") std::printf("%s\n", session.reportJson().c_str());
-    return status;
 }
 
 }  // namespace vantage::app

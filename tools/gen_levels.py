@@ -703,7 +703,7 @@ TUTORIAL_PANELS = [
 TUTORIAL_SPOTS = {
     "centre": ("c", (0, 220), (1000, 140), (0.5, 0.5)),
     "left": ("bl", (100, 430), (820, 140), (0, 0)),
-    "right": ("br", (-520, 400), (820, 140), (1, 0)),
+    "right": ("br", (-580, 400), (820, 140), (1, 0)),
 }
 
 
@@ -755,6 +755,91 @@ def captions_panel():
     return ui("Captions", "fill", (0, 0), (0, 0), children=lines)
 
 
+# The touch controls a player can resize, and which fade while a controller is used.
+TOUCH_CONTROLS = ["./Allcontrols/" + n for n in (
+    "Joystick", "Fire", "Zoom", "Crouch", "Jump", "ZoomSlider", "Pause")]
+
+# The rows of the controls page, in the order of the game's control settings
+# (game/controls/Controlsettings.cpp, whose table a test holds this list to):
+# a caption and whether the row is an on/off switch or a value stepped up and
+# down. A new setting adds its row here and to that table.
+CONTROL_ROWS = [
+    ("LOOK SPEED", "steps"),
+    ("SCOPED LOOK SPEED", "steps"),
+    ("INVERT LOOK", "switch"),
+    ("LEFT-HANDED", "switch"),
+    ("BUTTON SIZE", "steps"),
+    ("BUTTON OPACITY", "steps"),
+    ("ZOOM KEY TOGGLES", "switch"),
+    ("REDUCED MOTION", "switch"),
+    ("COLOUR-BLIND MARKERS", "switch"),
+    ("CAPTIONS", "switch"),
+    ("TEXT SIZE", "steps"),
+]
+CONTROL_COLUMNS, CONTROL_ROW_W, CONTROL_ROW_PITCH, CONTROL_KEY = 3, 500, 180, 120
+
+
+def controls_page(name, click, button_color=CONTROL):
+    """The controls page: a card of rows, three to a line (a caption over a
+    switch, or over a lower and a raise key around the value), with DONE at
+    the top; four lines of rows still fit a 21:9 screen and three columns a
+    4:3 one. `click(operation, argument)` gives the press handler on the
+    scene's Controlspanel."""
+    lines = (len(CONTROL_ROWS) + CONTROL_COLUMNS - 1) // CONTROL_COLUMNS
+    top, gap = 150, 30
+    width = CONTROL_COLUMNS * CONTROL_ROW_W + (CONTROL_COLUMNS - 1) * gap + 80
+    height = top + lines * CONTROL_ROW_PITCH + 20
+
+    def key(kid, anchor, x, size, operation, argument, caption, caption_size=56,
+            color=button_color, caption_color=WHITE):
+        return ui(kid, anchor, (x, 0), (size, CONTROL_KEY), pivot=(0.5, 0),
+                  comps=[image("button", color, raycast=True),
+                         comp("Button", onClick=[click(operation, argument)])],
+                  children=[label("Label" if caption else "Value", caption, caption_size,
+                                  color=caption_color)])
+
+    rows = []
+    for i, (caption, kind) in enumerate(CONTROL_ROWS):
+        line, column = divmod(i, CONTROL_COLUMNS)
+        x = (column - (CONTROL_COLUMNS - 1) / 2) * (CONTROL_ROW_W + gap)
+        kids = [label("Caption", caption, 30, anchor="tc", pos=(0, 0),
+                      box=(CONTROL_ROW_W, 44), color=SOFT_WHITE)]
+        if kind == "switch":
+            kids.append(key("Switch", "bc", 0, 400, "Togglesetting", i, "", 40))
+        else:
+            kids += [
+                key("Lower", "bc", -140, CONTROL_KEY, "Lowersetting", i, "-"),
+                ui("Value", "bc", (0, 15), (160, 90), pivot=(0.5, 0),
+                   comps=[text("", 40, WHITE, "MiddleCenter")]),
+                key("Raise", "bc", 140, CONTROL_KEY, "Raisesetting", i, "+"),
+            ]
+        rows.append(ui("Row%d" % i, "tc", (x, -top - CONTROL_ROW_PITCH * line),
+                       (CONTROL_ROW_W, CONTROL_KEY + 50), pivot=(0.5, 1), children=kids))
+    done = ui("Donebutton", "tr", (-40, -25), (280, CONTROL_KEY), pivot=(1, 1),
+              comps=[image("button", AMBER, raycast=True),
+                     comp("Button", onClick=[click("Closecontrols", None)])],
+              children=[label("Label", "DONE", 44, color=rgba(0.08, 0.07, 0.05))])
+    return ui(name, "fill", (0, 0), (0, 0), active=False,
+              comps=[image("white", rgba(0, 0, 0, 0.6), raycast=True)], children=[
+        card("Card", "c", (0, 0), (width, height), color=CARD_SOLID, children=[
+            label("Title", "CONTROLS", 56, anchor="tc", pos=(0, -30), box=(800, 90)),
+        ] + rows + [done]),
+    ])
+
+
+def controls_values(page):
+    """The value texts of a controls page at `page`, in the order of the rows."""
+    return ["%s/Card/Row%d/%s" % (page, i, "Switch/Value" if kind == "switch" else "Value")
+            for i, (_, kind) in enumerate(CONTROL_ROWS)]
+
+
+def hud_click(operation, argument):
+    c = call(operation, UIC, "Controlspanel")
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
 def hud_prefab():
     """The level's heads-up display and panels; its root carries the level controller."""
     controls = ui("Allcontrols", "fill", (0, 0), (0, 0), children=[
@@ -765,18 +850,20 @@ def hud_prefab():
                   comp("Virtualjoystick", Joystickimage="./Allcontrols/Joystick/JoystickKnob")],
            children=[ui("JoystickKnob", "c", (0, 0), (150, 150),
                         comps=[image("joystick_knob", rgba(1, 1, 1, 0.95))])]),
-        # Bottom right: fire, zoom toggle above it, crouch and jump beside it.
+        # Bottom right: fire, zoom toggle above it, crouch and jump beside it;
+        # far enough apart that each can grow to 140 % about its centre.
         hold_button("Fire", "br", (-70, 70), (260, 260), "Shootnow", "Stopshootnow", "FIRE",
                     icon="crosshair", color=rgba(0.86, 0.24, 0.16, 0.85), caption_size=40,
                     pivot=(1, 0)),
-        button("Zoom", "br", (-130, 360), (140, 140), "CheckZoomstatus", caption="ZOOM",
+        button("Zoom", "br", (-165, 410), (140, 140), "CheckZoomstatus", caption="ZOOM",
                icon="circle", pivot=(1, 0), caption_size=26),
-        button("Crouch", "br", (-360, 70), (140, 140), "CheckCrouchStatus", caption="CROUCH",
+        button("Crouch", "br", (-415, 70), (140, 140), "CheckCrouchStatus", caption="CROUCH",
                pivot=(1, 0), caption_size=26),
-        hold_button("Jump", "br", (-360, 230), (140, 140), "CheckJumpfunc", "DisableJumpe",
+        hold_button("Jump", "br", (-415, 270), (140, 140), "CheckJumpfunc", "DisableJumpe",
                     "JUMP", pivot=(1, 0), caption_size=26),
-        # Right edge: the scope's zoom slider.
-        slider("Allcontrols/ZoomSlider", "mr", (-40, 180), (120, 360), True, "CheckZoomSlidervalue", 0, 1,
+        # Right edge: the scope's zoom slider, clear of the zoom button and the
+        # kills card on a wide screen too.
+        slider("Allcontrols/ZoomSlider", "mr", (-10, 120), (120, 360), True, "CheckZoomSlidervalue", 0, 1,
                0, pivot=(1, 0.5)),
         # Top left: pause with the mini-map under it, the health bar beside.
         button("Pause", "tl", (40, -40), (120, 120), "Showpauseset", pivot=(0, 1)),
@@ -792,7 +879,9 @@ def hud_prefab():
                fillMethod="Horizontal", fillOrigin=0, fillAmount=1.0),
         label("HealthLabel", "HEALTH", 24, color=SOFT_WHITE),
     ])
-    minimap = card("Minimap", "tl", (40, -190), (300, 300), pivot=(0, 1), children=[
+    # Clear of the objective card on a 4:3 screen, and of the largest joystick
+    # on a 21:9 one.
+    minimap = card("Minimap", "tl", (40, -210), (260, 260), pivot=(0, 1), children=[
         ui("MapView", "fill", (0, 0), (-16, -16),
            comps=[comp("RawImage", renderTexture=MINIMAP, color=WHITE, raycastTarget=False)]),
         ui("MapPlayer", "c", (0, 0), (26, 26), comps=[image("star", AMBER)]),
@@ -864,6 +953,9 @@ def hud_prefab():
             stat("CoinsRow", "COINS", -390, "Totalcoinstext", icon="coin"),
             button("Nextbutton", "bc", (0, 170), (460, 130), "Gotohomenow", caption="NEXT",
                    color=AMBER, caption_size=48, pivot=(0.5, 0)),
+            button("Replaybutton", "bc", (-340, 170), (180, 130), "Playreplay",
+                   caption="REPLAY", caption_size=30, pivot=(0.5, 0), component="Replayoffer",
+                   color=rgba(0.16, 0.18, 0.24, 0.95)),
             button("Watchvideo", "bc", (0, 40), (460, 120), "WatchvideGetReward",
                    caption="WATCH VIDEO  +1000", caption_size=30, pivot=(0.5, 0),
                    icon=None, color=rgba(0.16, 0.18, 0.24, 0.95)),
@@ -871,8 +963,11 @@ def hud_prefab():
     ])
     pause_panel = ui("Pauseset", "fill", (0, 0), (0, 0), active=False,
                      comps=[image("white", rgba(0, 0, 0, 0.55), raycast=True)], children=[
-        card("Card", "c", (0, 0), (860, 640), color=CARD_SOLID, children=[
+        card("Card", "c", (0, 0), (860, 760), color=CARD_SOLID, children=[
             label("Title", "PAUSED", 60, anchor="tc", pos=(0, -40), box=(760, 90)),
+            button("Controlsbutton", "tc", (0, -370), (420, 120), "Opencontrols",
+                   caption="CONTROLS", caption_size=36, pivot=(0.5, 1),
+                   component="Controlspanel", color=rgba(0.16, 0.18, 0.24, 0.95)),
             label("SensitivityCaption", "LOOK SENSITIVITY", 30, anchor="tc", pos=(0, -160),
                   box=(760, 50), color=DIM),
             slider("Pauseset/Card/SensitivitySlider", "tc", (0, -220), (640, 120), False,
@@ -885,6 +980,8 @@ def hud_prefab():
             button("Homebutton", "bc", (180, 60), (320, 130), "Gotohomenow", caption="HOME",
                    caption_size=44, pivot=(0.5, 0), color=rgba(0.16, 0.18, 0.24, 0.95)),
         ]),
+        # Over the card, and closed with the pause panel.
+        controls_page("Controlsset", hud_click),
     ])
     resume_page = ui("Resumepageset", "fill", (0, 0), (0, 0), active=False,
                      comps=[image("white", rgba(0, 0, 0, 0.6), raycast=True)], children=[
@@ -975,9 +1072,15 @@ def hud_prefab():
         control,
         comp("Captions", Lines=["./Captions/Line%d" % i for i in range(CAPTION_LINES)],
              Duration=3.0, Hornnearby=40.0),
-        comp("Desktopcontrols", Fadeobjects=["./Allcontrols/" + n for n in (
-            "Joystick", "Fire", "Zoom", "Crouch", "Jump", "ZoomSlider", "Pause")]),
+        comp("Desktopcontrols", Fadeobjects=TOUCH_CONTROLS),
         comp("Pausebackkey"),
+        # The zoom slider keeps its size: it is long enough for any thumb, and
+        # a longer one meets the kills card on a wide screen.
+        comp("Controlslayout", Mirrored="./Allcontrols",
+             Sized=[c for c in TOUCH_CONTROLS if not c.endswith("ZoomSlider")]),
+        comp("Controlspanel", Panel="./Pauseset/Controlsset",
+             Valuetexts=controls_values("./Pauseset/Controlsset")),
+        comp("Replayoffer"),
     ], children=[crosshair, hit, controls, captions, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root

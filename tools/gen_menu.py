@@ -16,7 +16,8 @@ import os
 
 from content import ROOT, comp, obj, r3, rifle_figures, rifle_list, write_json  # noqa: E402
 from gen_levels import (AMBER, CARD, CARD_SOLID, DIM, LAYER_UI, REF_H, REF_W,  # noqa: E402
-                        SOFT_WHITE, WHITE, call, filled, image, label, rgba, text, ui)
+                        SOFT_WHITE, WHITE, call, controls_page, controls_values, filled, image,
+                        label, rgba, text, ui)
 
 MISSIONS = 15
 LAYER_TURNTABLE = 9
@@ -363,18 +364,24 @@ def settings_page():
                color=LOCKED, caption_size=44, pivot=(1, 1)),
         button("Soundoff", "tr", (-60, -170), (300, 110), on(pg, sp, "Soundofffunc"), "ON",
                color=AMBER, caption_size=44, caption_color=DARK_TEXT, pivot=(1, 1)),
+        # The player's control settings, on a page of their own over the card.
+        button("Controls", "tc", (0, -330), (500, 120), on(pg, "Controlspanel", "Opencontrols"),
+               "CONTROLS", caption_size=44, pivot=(0.5, 1)),
     ] + [make() for make in SETTINGS_ROWS]
-    card = ui("Card", "c", (0, 0), (1000, 520), comps=[image("button", CARD_SOLID)], children=[
+    card = ui("Card", "c", (0, 0), (1000, 600), comps=[image("button", CARD_SOLID)], children=[
         label("Heading", "SETTINGS", 64, anchor="tc", pos=(0, -40), box=(800, 90), color=AMBER),
         button("Close", "tr", (-20, -20), (110, 110), on(pg, sp, "SettingsDown"), "X",
                caption_size=50, pivot=(1, 1), delay=0.3),
     ] + rows)
+    controls = path(pg, "Controlsset")
     return ui("Settingspage", "fill", (0, 0), (0, 0), comps=[
         image("white", rgba(0, 0, 0, 0.55), raycast=True),
         comp("Animator", controller=POPUP_ANIM),
         comp(sp, Setanim={"object": pg, "component": "Animator"}, Soundon=path(pg, "Card", "Soundon"),
              Soundoff=path(pg, "Card", "Soundoff")),
-    ], children=[card])
+        comp("Controlspanel", Panel=controls, Valuetexts=controls_values(controls)),
+    ], children=[card, controls_page("Controlsset", lambda op, arg: on(pg, "Controlspanel", op, arg),
+                                     button_color=CONTROL)])
 
 
 # ---------------------------------------------------------------- overlays

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Registry.h"
+#include "game/controls/Controlsettings.h"
 #include "game/player/playercontroller.h"
 
 namespace vantage::game {
@@ -20,6 +21,7 @@ void Checkexplosion::CheckPlayer() {
     distance_ = glm::length(player->transform().position() - transform().position());
     if (distance_ >= kRadius || playercontroller::Finalbulletnow) return;
     player->DamagePlayer(kDamage);
+    if (Controlsettings::on(Controlsettings::Reducedmotion)) return;
     if (GameObject* rig = player->Playercamanim.get())
         if (auto* shake = rig->getComponent<Animator>()) shake->setTrigger("Shake");
 }

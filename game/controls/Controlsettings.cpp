@@ -1,7 +1,6 @@
 #include "game/controls/Controlsettings.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/platform/Prefs.h"
 
@@ -26,16 +25,15 @@ const std::array<Controlsettings::Setting, Controlsettings::Count>& Controlsetti
 
 int Controlsettings::get(Id id) {
     const Setting& s = of(id);
-    const std::string key(s.key);
-    if (!Prefs::hasKey(key)) return s.fallback;
-    return std::clamp(Prefs::getInt(key, s.fallback), s.lo, s.hi);
+    if (!Prefs::hasKey(s.key)) return s.fallback;
+    return std::clamp(Prefs::getInt(s.key, s.fallback), s.lo, s.hi);
 }
 
 void Controlsettings::set(Id id, int value) {
     const Setting& s = of(id);
     const int stepped =
         s.lo + (std::clamp(value, s.lo, s.hi) - s.lo + s.step / 2) / s.step * s.step;
-    Prefs::setInt(std::string(s.key), std::min(stepped, s.hi));
+    Prefs::setInt(s.key, std::min(stepped, s.hi));
 }
 
 float Controlsettings::lookFactor(bool scoped) {

@@ -1,6 +1,6 @@
 #pragma once
 #include <array>
-#include <string_view>
+#include <string>
 
 namespace vantage::game {
 
@@ -24,9 +24,11 @@ public:
         Count
     };
 
+    // One row of the table: a new setting adds its row here, its Id above and
+    // its row to the controls pages (tools/gen_levels.py, CONTROL_ROWS).
     struct Setting {
-        std::string_view key;
-        std::string_view caption;
+        std::string key;
+        std::string caption;  // as its row reads
         int lo, hi, step, fallback;
         bool onOff() const { return lo == 0 && hi == 1; }
     };

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRaycaster.h"
+#include "game/controls/Controlsettings.h"
 #include "game/level/Checkslidervalue.h"
 #include "game/level/Tutorial.h"
 #include "game/level/UIcontrol.h"
@@ -51,6 +52,11 @@ bool namesAControl(const std::string& name) {
     for (const char* word : {"Joystick", "Slider", "Fill", "Handle"})
         if (name.find(word) != std::string::npos) return true;
     return false;
+}
+
+// Looking through the scope: the zoom button's state or the held zoom key.
+bool scopedNow() {
+    return UIcontrol::Enablezoom || Input::get().getKey(Key::Z);
 }
 
 int zoomValue() {
@@ -105,8 +111,10 @@ void CameraControllesAssaults::fixedUpdate() {
 
     rotationX = std::clamp(rotationX, -90.0f, 90.0f);
     const float now = float(Time::time());
-    extraXVal = stable::sin(now) / 100;
-    extraYVal = stable::cos(now) / 100;
+    // Reduced motion: no breathing sway.
+    const bool still = Controlsettings::on(Controlsettings::Reducedmotion);
+    extraXVal = still ? 0.0f : stable::sin(now) / 100;
+    extraYVal = still ? 0.0f : stable::cos(now) / 100;
     const float t = std::clamp(4 * dt, 0.0f, 1.0f);
     FinalRotWithLerp.x += (rotationX - FinalRotWithLerp.x) * t;
     FinalRotWithLerp.y += (rotationY - FinalRotWithLerp.y) * t;
@@ -169,9 +177,11 @@ void CameraControllesAssaults::lookWith(const Touch& touch, int count) {
             std::clamp(Checkslidervalue::Sensitivityvalue, 0, int(Sensitivityvalues.size()) - 1);
         const float turn =
             Sensitivityvalues.empty() ? 0.0f : float(Sensitivityvalues[size_t(sensitivity)]);
-        const float scale = 1 / screenSize * f / 40 * float(count) / 1.5f * turn;
+        // The player's own look speed and invert, on top of the slider's.
+        const float scale = 1 / screenSize * f / 40 * float(count) / 1.5f * turn *
+                            Controlsettings::lookFactor(scopedNow());
         rotationX += touch.deltaPosition.x * scale;
-        rotationY += touch.deltaPosition.y * scale;
+        rotationY += touch.deltaPosition.y * scale * Controlsettings::verticalSign();
     }
     if (touch.fingerId == Ignorevalue && ended) Ignorevalue = -1;
 

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "game/controls/Controlsettings.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
@@ -129,6 +130,12 @@ void playercontroller::steer() {
     targetDirection = right * hor + forward * ver;
 }
 
+namespace {
+float walkBob(float speed) {
+    return Controlsettings::on(Controlsettings::Reducedmotion) ? 0.0f : speed;
+}
+}  // namespace
+
 void playercontroller::fixedUpdate() {
     steer();
     PlayerBody body(gameObject());
@@ -144,7 +151,8 @@ void playercontroller::fixedUpdate() {
         PlayerBody::setFloat(weaponRoot, "speed", 0, dampTime, 1);
         speed = 4;
     } else {
-        PlayerBody::setFloat(weaponRoot, "speed", c, dampTime, 0.2f);
+        // Reduced motion: the weapon does not bob with the walk.
+        PlayerBody::setFloat(weaponRoot, "speed", walkBob(c), dampTime, 0.2f);
         speed = runspeed;
     }
 
@@ -201,7 +209,7 @@ void playercontroller::footstep(float interval) {
 void playercontroller::autoMove() {
     PlayerBody(gameObject()).setCapsule(true);
     _walkspeed = std::min(8.0f, _walkspeed + 4.5f * Time::fixedDeltaTime());
-    PlayerBody::setFloat(weaponRoot, "speed", _walkspeed, dampTime, 0.4f);
+    PlayerBody::setFloat(weaponRoot, "speed", walkBob(_walkspeed), dampTime, 0.4f);
     if (_walkspeed >= 0.5f) footstep(3 / _walkspeed);
 }
 

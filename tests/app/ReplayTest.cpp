@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -138,6 +139,35 @@ TEST(ReplayTest, WindowAttemptReplaysTheSameHeadlessAndInTheWindow) {
                                       false, "timeout 600 ");
     EXPECT_EQ(window.status, 0);
     EXPECT_EQ(state(test::lastJsonLine(window.out)), state(original));
+}
+
+// The end panel's REPLAY, pressed once the scripted win of level 2 has shown
+// it: the run goes on as the replay of that attempt, to the same report.
+TEST(ReplayTest, TheEndPanelsReplayPlaysTheAttemptJustPlayed) {
+    test::TempDir data;
+    std::ifstream in(std::string(VANTAGE_TEST_DATA) + "/win_level2.json");
+    auto timeline = nlohmann::json::parse(in);
+    // The panel is up from frame 1475 on.
+    timeline["events"].push_back({{"frame", 1560},
+                                  {"type", "click"},
+                                  {"path", "Canvas/Levelcompleteset/Card/Replaybutton"}});
+    const fs::path input = data.path() / "with_replay.json";
+    std::ofstream(input) << timeline.dump();
+    const auto run = test::runGame(
+        "--headless --level 2 --seed 1 --frames 3000 --report json "
+        "--input " +
+            input.string() + " --data-dir " + data.str(),
+        false, "timeout 900 ");
+    ASSERT_EQ(run.status, 0);
+    const auto files = replaysIn(data);
+    ASSERT_EQ(files.size(), 1u) << "a replay keeps no attempt of its own";
+    const auto replay = Replay::load(files[0].string());
+    ASSERT_TRUE(replay) << replay.error().what();
+    ASSERT_EQ(replay->report.value("result", ""), "complete");
+    const auto report = test::lastJsonLine(run.out);
+    EXPECT_EQ(state(report), replay->report) << report;
+    EXPECT_EQ(report.value("frames", 0), int(replay->deltas.size()))
+        << "the run ends as the replayed attempt ends, not at its own budget";
 }
 
 // ---- the file -----------------------------------------------------------------

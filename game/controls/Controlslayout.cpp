@@ -1,0 +1,76 @@
+#include "game/controls/Controlslayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controls/Controlsettings.h"
+
+namespace vantage::game {
+
+Ref<Controlslayout> Controlslayout::Obj;
+
+VANTAGE_REGISTER(Controlslayout, [](auto& t) {
+    t.field("Mirrored", &Controlslayout::Mirrored);
+    t.field("Sized", &Controlslayout::Sized);
+    t.op("Applysettings", &Controlslayout::Applysettings);
+})
+
+Controlslayout::Placement Controlslayout::mirrored(const Placement& p) {
+    Placement m = p;
+    m.anchorMin.x = 1 - p.anchorMax.x;
+    m.anchorMax.x = 1 - p.anchorMin.x;
+    // The pivot's distance from the rectangle's mirrored edge is kept.
+    m.anchoredPosition.x = (2 * p.pivot.x - 1) * p.sizeDelta.x - p.anchoredPosition.x;
+    return m;
+}
+
+void Controlslayout::awake() {
+    Obj = this;
+}
+
+void Controlslayout::onDestroy() {
+    if (Obj.get() == this) Obj.reset();
+}
+
+void Controlslayout::start() {
+    GameObject* root = Mirrored.get();
+    if (!root) return;
+    for (Transform* child : root->transform().children()) {
+        auto* r = child->gameObject().getComponent<RectTransform>();
+        if (!r) continue;
+        bool sized = false;
+        for (const auto& object : Sized)
+            sized = sized || object.get() == &child->gameObject();
+        kept_.push_back({r,
+                         {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta},
+                         child->localScale(),
+                         sized});
+    }
+    Applysettings();
+}
+
+void Controlslayout::Applysettings() {
+    const bool mirror = Controlsettings::on(Controlsettings::Lefthanded);
+    const int size = Controlsettings::get(Controlsettings::Buttonsize);
+    if (applied_ && mirror == mirroredNow_ && size == sizeNow_) return;
+    applied_ = true;
+    mirroredNow_ = mirror;
+    sizeNow_ = size;
+    const float factor = float(size) / 100.0f;
+    for (const Kept& k : kept_) {
+        RectTransform* r = k.rect.get();
+        if (!r) continue;
+        Placement p = mirror ? mirrored(k.original) : k.original;
+        if (k.sized) {
+            // About its centre, not its pivot: the joystick's pivot is a
+            // corner, and the layout leaves room around each centre.
+            p.anchoredPosition += (p.pivot - Vec2(0.5f)) * p.sizeDelta * (factor - 1);
+            r->transform().setLocalScale(Vec3(k.scale.x * factor, k.scale.y * factor, k.scale.z));
+        }
+        r->anchorMin = p.anchorMin;
+        r->anchorMax = p.anchorMax;
+        r->anchoredPosition = p.anchoredPosition;
+    }
+}
+
+}  // namespace vantage::game
