@@ -747,7 +747,8 @@ def captions_panel():
     """Sound captions at the bottom centre, between the joystick and the fire
     cluster at every aspect ratio and above the banner advert; the newest line
     is the lowest. Hidden until a caption comes."""
-    lines = [ui("Line%d" % i, "bc", (0, 100 + 60 * (CAPTION_LINES - 1 - i)), (640, 54),
+    # 480 wide: clear of crouch at 140 % on a 4:3 screen.
+    lines = [ui("Line%d" % i, "bc", (0, 100 + 60 * (CAPTION_LINES - 1 - i)), (480, 54),
                 pivot=(0.5, 0), active=False,
                 comps=[image("panel", rgba(0.05, 0.06, 0.08, 0.78))],
                 children=[label("Text", "", 28)])

@@ -25,17 +25,21 @@ struct Placed {
     Rect rect;
 };
 
+// The controls and cards, and the caption lines, which sit among them.
 std::vector<Placed> controlsOnScreen() {
     Canvas::updateAll();
     std::vector<Placed> out;
-    GameObject* root = Engine::current().world().find("Canvas/Allcontrols", true);
-    EXPECT_NE(root, nullptr);
-    if (!root) return out;
-    for (Transform* child : root->transform().children()) {
-        GameObject& g = child->gameObject();
-        // The scope's vignette covers the whole screen on purpose.
-        if (!g.activeSelf() || g.name() == "Sniperscope") continue;
-        if (auto* r = g.getComponent<RectTransform>()) out.push_back({g.name(), r->screenRect()});
+    for (const char* holder : {"Canvas/Allcontrols", "Canvas/Captions"}) {
+        GameObject* root = Engine::current().world().find(holder, true);
+        EXPECT_NE(root, nullptr) << holder;
+        if (!root) continue;
+        for (Transform* child : root->transform().children()) {
+            GameObject& g = child->gameObject();
+            // The scope's vignette covers the whole screen on purpose.
+            if (!g.activeSelf() || g.name() == "Sniperscope") continue;
+            if (auto* r = g.getComponent<RectTransform>())
+                out.push_back({g.name(), r->screenRect()});
+        }
     }
     return out;
 }
@@ -54,9 +58,11 @@ TEST(LefthandedLayoutTest, EveryControlMirrorsAndNoneOverlapsAtThreeShapesOfScre
     Upgradepage::Initializedata();
     ASSERT_EQ(test::errorText(SceneManager::get().loadScene("Ingame1")), "");
     engine.frame(1.0f / 60);
-    // Level 1 brings crouch and jump in later; they are laid out all the same.
-    for (const char* c : {"Jump", "Crouch"})
-        engine.world().find(std::string("Canvas/Allcontrols/") + c, true)->setActive(true);
+    // Level 1 brings crouch and jump in later, captions come with their
+    // sounds; they are laid out all the same.
+    for (const char* c : {"Allcontrols/Jump", "Allcontrols/Crouch", "Captions/Line0",
+                          "Captions/Line1", "Captions/Line2"})
+        engine.world().find(std::string("Canvas/") + c, true)->setActive(true);
     Controlslayout* layout = Controlslayout::Obj.get();
     ASSERT_NE(layout, nullptr) << "the level's HUD lays the controls out";
     struct Screen {
@@ -75,7 +81,7 @@ TEST(LefthandedLayoutTest, EveryControlMirrorsAndNoneOverlapsAtThreeShapesOfScre
             layout->Applysettings();
             const auto left = controlsOnScreen();
             ASSERT_EQ(left.size(), right.size());
-            ASSERT_GE(left.size(), 12u) << "the controls and the cards";
+            ASSERT_GE(left.size(), 15u) << "the controls, the cards and the captions";
             for (size_t i = 0; i < left.size(); ++i) {
                 const Rect& r = right[i].rect;
                 const Rect& l = left[i].rect;
