@@ -13,6 +13,9 @@
 //   vantage_win_timeline --level N --probe FRAME --out TIMELINE   (what the aim
 //       state is for six frames from FRAME under an existing timeline)
 //
+//   vantage_win_timeline --level N --lose --out FILE   (a timeline that loses
+//       the level by its own cause, checked for the end panel's cause line)
+//
 // Each look-ahead runs the game in a child process, so no run-wide state of
 // one run leaks into the next. A plan that cannot be finished is left beside
 // FILE as FILE.unfinished.
@@ -34,13 +37,16 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AIproperties.h"
+#include "game/ai/CreateAIplayer.h"
 #include "game/ai/Hostagefunctionality.h"
 #include "game/ai/Shootfunctionality.h"
 #include "game/level/Checkslidervalue.h"
+#include "game/level/LevelReport.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/playercontroller.h"
@@ -84,9 +90,10 @@ const AIproperties* struck(const std::optional<RaycastHit>& hit) {
 }
 
 // Runs `frames` frames of the level with `timeline` in a child process and
-// returns what `look` reports from the last one.
+// returns what `look` reports from the last one; with `toEnd` it stops early,
+// on the frame the level is won or lost.
 template <typename Look>
-json lookAhead(const Plan& plan, const json& timeline, int frames, Look look) {
+json lookAhead(const Plan& plan, const json& timeline, int frames, Look look, bool toEnd = false) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("win_timeline_" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << timeline.dump();
@@ -110,7 +117,7 @@ json lookAhead(const Plan& plan, const json& timeline, int frames, Look look) {
         std::string error;
         json result;
         if (session.start(error)) {
-            for (int i = 0; i < frames; ++i)
+            for (int i = 0; i < frames && !(toEnd && LevelReport::result() != "none"); ++i)
                 session.frame(1.0f / 60.0f);
             result = look();
         } else {
@@ -176,8 +183,8 @@ bool threat(const AIproperties& enemy) {
 
 // Where on `enemy`'s `zone` the reticle can go: its middle, or else the point
 // nearest to it that nothing covers from here.
-json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy, int index,
-             int damage) {
+json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy, int index, int damage,
+             const char* zoneWanted = nullptr) {
     const Transform& eye = look.transform();
     json j = {
         {"name", enemy.gameObject().name()},
@@ -188,7 +195,7 @@ json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy, in
         {"threat", threat(enemy)},
         {"at", {rounded(enemy.transform().position().x), rounded(enemy.transform().position().z)}},
         {"status", int(enemy._CurrentPlayerStatus)}};
-    const std::string zone = killingZone(enemy, damage);
+    const std::string zone = zoneWanted ? zoneWanted : killingZone(enemy, damage);
     GameObject* part = enemy.gameObject().child(zone);
     const std::string partName = part ? part->name() : "";
     j["zone"] = partName;
@@ -203,6 +210,9 @@ json sightOn(const CameraControllesAssaults& look, const AIproperties& enemy, in
         });
     } else if (auto* ball = part ? part->getComponent<SphereCollider>() : nullptr) {
         spots.push_back(ball->center);
+    } else if (auto* limb = part ? part->getComponent<CapsuleCollider>() : nullptr) {
+        for (float a : {0.0f, 0.15f, -0.15f, 0.3f, -0.3f})
+            spots.push_back(limb->center + Vec3(0, limb->height * a, 0));
     } else {
         return j;
     }
@@ -318,6 +328,69 @@ const json* choose(const json& at, int lastTarget) {
     return best;
 }
 
+// Adds the drags that put the reticle on `target` (an entry of the aim state
+// `at`, taken at frame `fire`) and the click of the fire button at `fire`; the
+// drags start at `drag` or later. False when there is no time for them.
+bool aimAndFire(const Plan& p, json& timeline, const json& at, const json& target, int drag,
+                int fire) {
+    // The look controller turns by pixels / screen size * field / 40 / 1.5 * sensitivity
+    // for one finger; the breathing sway at the moment of the shot is added on top.
+    const float x = at["rotationX"], y = at["rotationY"];
+    const float t = at["time"];
+    const float wantX = target["yaw"].get<float>() - std::cos(t) / 100;
+    const float wantY = std::sin(t) / 100 - target["pitch"].get<float>();
+    const float perPixel = 1.0f / at["screenSize"].get<float>() * at["field"].get<float>() / 40 /
+                           1.5f * at["sensitivity"].get<float>();
+    Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
+               (wantY - y) / perPixel / at["height"].get<float>());
+    const std::string name =
+        target["name"].get<std::string>() + "/" + target["zone"].get<std::string>();
+    const size_t first = timeline["events"].size();
+    // The field of view during the drag may not be the one at the shot (the
+    // scope comes off for a reload): see where the view ends and rescale.
+    for (int attempt = 0;; ++attempt) {
+        json& events = timeline["events"];
+        events.erase(events.begin() + std::ptrdiff_t(first), events.end());
+        // A narrow scope needs long drags; they are cut into pieces that each
+        // start and end in the free middle of the screen, clear of the
+        // joystick, the mini-map and the buttons (a finger over a control
+        // stops turning the view). The turn is linear in the pixels moved.
+        const int pieces = int(std::ceil(
+            std::max({std::abs(moved.x) / kPieceSpan.x, std::abs(moved.y) / kPieceSpan.y, 1e-6f})));
+        const Vec2 piece = moved / float(pieces);
+        const int lastStart = fire - kSettleFrames - kDragFrames;
+        const int dragAt = std::max(drag, lastStart - (pieces - 1) * kPieceStride);
+        if (dragAt + (pieces - 1) * kPieceStride > lastStart) {
+            std::fprintf(stderr, "no time for the %d drags to %s before frame %d\n", pieces,
+                         name.c_str(), fire);
+            return false;
+        }
+        for (int i = 0; i < pieces; ++i) {
+            const Vec2 from = kDragCentre - piece * 0.5f, to = kDragCentre + piece * 0.5f;
+            events.push_back({{"frame", dragAt + i * kPieceStride},
+                              {"type", "drag"},
+                              {"finger", 0},
+                              {"from", {rounded(from.x), rounded(from.y)}},
+                              {"to", {rounded(to.x), rounded(to.y)}},
+                              {"frames", kDragFrames}});
+        }
+        events.push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
+        if (attempt == kAimAttempts) break;
+        const json aimed = lookAhead(p, timeline, fire, aimState);
+        if (aimed.value("underReticle", "") == name) break;
+        const float gotX = aimed["rotationX"], gotY = aimed["rotationY"];
+        if (std::abs(gotX - x) > 1e-3f) moved.x *= (wantX - x) / (gotX - x);
+        if (std::abs(gotY - y) > 1e-3f) moved.y *= (wantY - y) / (gotY - y);
+    }
+    return true;
+}
+
+// What was planned so far, for a look at where it goes wrong.
+int leaveUnfinished(const Plan& p, const json& timeline) {
+    std::ofstream(p.out + ".unfinished") << timeline.dump(1) << "\n";
+    return 1;
+}
+
 int plan(const Plan& p) {
     json timeline = {{"coords", "normalized"}, {"events", json::array()}};
     const int start = p.level == 1 ? tutorialPrelude(timeline["events"]) : 0;
@@ -332,11 +405,7 @@ int plan(const Plan& p) {
     std::vector<int> fires;
     int drag = start + kFirstDrag;
     int lastTarget = -1;
-    // What was planned so far, for a look at where it goes wrong.
-    const auto unfinished = [&] {
-        std::ofstream(p.out + ".unfinished") << timeline.dump(1) << "\n";
-        return 1;
-    };
+    const auto unfinished = [&] { return leaveUnfinished(p, timeline); };
     for (int shot = 0; shot < kMaxShots; ++shot) {
         // Where everyone is when the fire button goes down, with the view as
         // the previous drags left it; later, if no target is in the open then.
@@ -361,55 +430,9 @@ int plan(const Plan& p) {
                          drag + kAimToFire, at["enemies"].dump().c_str());
             return unfinished();
         }
-        // The look controller turns by pixels / screen size * field / 40 / 1.5 * sensitivity
-        // for one finger; the breathing sway at the moment of the shot is added on top.
-        const float x = at["rotationX"], y = at["rotationY"];
-        const float t = at["time"];
-        const float wantX = (*best)["yaw"].get<float>() - std::cos(t) / 100;
-        const float wantY = std::sin(t) / 100 - (*best)["pitch"].get<float>();
-        const float perPixel = 1.0f / at["screenSize"].get<float>() * at["field"].get<float>() /
-                               40 / 1.5f * at["sensitivity"].get<float>();
-        Vec2 moved((wantX - x) / perPixel / at["width"].get<float>(),
-                   (wantY - y) / perPixel / at["height"].get<float>());
+        if (!aimAndFire(p, timeline, at, *best, drag, fire)) return unfinished();
         const std::string name =
             (*best)["name"].get<std::string>() + "/" + (*best)["zone"].get<std::string>();
-        const size_t first = timeline["events"].size();
-        // The field of view during the drag may not be the one at the shot (the
-        // scope comes off for a reload): see where the view ends and rescale.
-        for (int attempt = 0;; ++attempt) {
-            json& events = timeline["events"];
-            events.erase(events.begin() + std::ptrdiff_t(first), events.end());
-            // A narrow scope needs long drags; they are cut into pieces that each
-            // start and end in the free middle of the screen, clear of the
-            // joystick, the mini-map and the buttons (a finger over a control
-            // stops turning the view). The turn is linear in the pixels moved.
-            const int pieces = int(std::ceil(std::max(
-                {std::abs(moved.x) / kPieceSpan.x, std::abs(moved.y) / kPieceSpan.y, 1e-6f})));
-            const Vec2 piece = moved / float(pieces);
-            const int lastStart = fire - kSettleFrames - kDragFrames;
-            const int dragAt = std::max(drag, lastStart - (pieces - 1) * kPieceStride);
-            if (dragAt + (pieces - 1) * kPieceStride > lastStart) {
-                std::fprintf(stderr, "shot %d: no time for the %d drags to %s\n", shot + 1, pieces,
-                             name.c_str());
-                return unfinished();
-            }
-            for (int i = 0; i < pieces; ++i) {
-                const Vec2 from = kDragCentre - piece * 0.5f, to = kDragCentre + piece * 0.5f;
-                events.push_back({{"frame", dragAt + i * kPieceStride},
-                                  {"type", "drag"},
-                                  {"finger", 0},
-                                  {"from", {rounded(from.x), rounded(from.y)}},
-                                  {"to", {rounded(to.x), rounded(to.y)}},
-                                  {"frames", kDragFrames}});
-            }
-            events.push_back(clickAt(fire, "Canvas/Allcontrols/Fire"));
-            if (attempt == kAimAttempts) break;
-            const json aimed = lookAhead(p, timeline, fire, aimState);
-            if (aimed.value("underReticle", "") == name) break;
-            const float gotX = aimed["rotationX"], gotY = aimed["rotationY"];
-            if (std::abs(gotX - x) > 1e-3f) moved.x *= (wantX - x) / (gotX - x);
-            if (std::abs(gotY - y) > 1e-3f) moved.y *= (wantY - y) / (gotY - y);
-        }
         planned.push_back(name);
         fires.push_back(fire);
         std::printf("shot %zu at frame %d: %s (health %d)\n", fires.size(), fire,
@@ -434,12 +457,183 @@ int plan(const Plan& p) {
     return ok ? 0 : 1;
 }
 
+// ------------------------------------------------------------------ losing
+
+// How a mission is lost: by waiting (a bomb, an escape, a hostage taker, the
+// gunmen or the clock end it), by shooting an innocent dead, or by wounding
+// an enemy who then runs for a fail point or fires back unfinished. Where
+// gunmen would shoot the player down before that, they are killed first.
+enum class Way { Kill, Wound };
+// What the end panel's cause line then says.
+enum class Loss { Innocent, Own, Hostage, Killed, Time };
+
+struct Step {
+    Way way;
+    const char* who;  // the spawner of the character the shot is for
+};
+
+struct LoseCase {
+    int level;
+    Loss loss;
+    std::vector<Step> steps;  // then wait for the end
+};
+
+// Each mission lost by what it is built around.
+const LoseCase kLoseCases[] = {
+    {1, Loss::Time, {}},
+    {2, Loss::Own, {{Way::Wound, "Guard"}}},
+    {3, Loss::Own, {{Way::Wound, "Bomber"}}},
+    {4, Loss::Own, {{Way::Wound, "Guard1"}}},
+    {5, Loss::Hostage, {}},
+    {6, Loss::Own, {}},
+    {7, Loss::Killed, {}},
+    {8, Loss::Own, {{Way::Kill, "Gunman1"}, {Way::Kill, "Gunman2"}, {Way::Wound, "Spotter"}}},
+    {9, Loss::Innocent, {{Way::Kill, "Walker1"}}},
+    {10, Loss::Own, {}},
+    {11, Loss::Innocent, {{Way::Kill, "SouthHostage"}}},
+    {12, Loss::Own, {{Way::Wound, "Spotter1"}}},
+    {13, Loss::Own, {{Way::Kill, "Gunman1"}, {Way::Kill, "Gunman2"}, {Way::Wound, "Foreman"}}},
+    {14, Loss::Own, {}},
+    {15, Loss::Own, {}},
+};
+
+// Longer than any level's clock and its resume page.
+constexpr int kLoseFrames = 60 * 300;
+
+// Zones that wound without killing: one hit of the first rifle leaves the
+// character standing.
+constexpr const char* kLimbs[] = {"Hips/Torso/UpperArmR", "Hips/Torso/UpperArmL", "Hips/UpperLegL",
+                                  "Hips/UpperLegR"};
+
+// The aim state with the character that the level's spawner `who` made as
+// the only target, on the first of `zones` in sight.
+json aimStateOn(const std::string& who, const std::vector<const char*>& zones) {
+    json j = aimState();
+    const CameraControllesAssaults* look = CameraControllesAssaults::myScript.get();
+    const UIcontrol* level = UIcontrol::Obj.get();
+    if (!look || !level) return j;
+    const GameObject* made = nullptr;
+    for (Component* c : level->gameObject().world().components()) {
+        const auto* spawner = dynamic_cast<const CreateAIplayer*>(c);
+        if (spawner && spawner->gameObject().name() == who &&
+            spawner->gameObject().activeInHierarchy())
+            made = spawner->spawned();
+    }
+    const playercontroller* player = playercontroller::Obj.get();
+    const int damage = player ? player->Assignweapondamagevalue : 0;
+    j["enemies"] = json::array();
+    j["alive"] = false;
+    for (size_t i = 0; i < level->AllAIagents.size(); ++i) {
+        const auto& agent = level->AllAIagents[i];
+        const AIproperties* ai = agent ? agent->getComponent<AIproperties>() : nullptr;
+        if (ai && agent.get() == made) j["alive"] = !ai->Isdead;
+        if (!ai || ai->Isdead || agent.get() != made || !agent->activeInHierarchy()) continue;
+        for (const char* zone : zones) {
+            json e = sightOn(*look, *ai, int(i), damage, zone);
+            if (!e["visible"].get<bool>()) continue;
+            j["enemies"].push_back(std::move(e));
+            break;
+        }
+    }
+    return j;
+}
+
+// How the attempt ended, with the level's own cause line for comparison.
+json endState() {
+    json j = LevelReport::collect("");
+    const UIcontrol* level = UIcontrol::Obj.get();
+    const int i = UIcontrol::Levelselected - 1;
+    if (level && i >= 0 && i < int(level->AllLevelCausetexts.size()))
+        j["own"] = level->AllLevelCausetexts[size_t(i)];
+    j["time"] = Time::time();
+    return j;
+}
+
+std::string expectedCause(Loss loss, const json& end) {
+    switch (loss) {
+        case Loss::Innocent:
+            return "YOU'VE KILLED AN INNOCENT!";
+        case Loss::Own:
+            return end.value("own", "");
+        case Loss::Hostage:
+            return "THE HOSTAGE WAS EXECUTED!";
+        case Loss::Killed:
+            return UIcontrol::kKilledCause;
+        case Loss::Time:
+            return UIcontrol::kTimeCause;
+    }
+    return "";
+}
+
+int planLoss(const Plan& p) {
+    const auto c = std::find_if(std::begin(kLoseCases), std::end(kLoseCases),
+                                [&](const LoseCase& k) { return k.level == p.level; });
+    if (c == std::end(kLoseCases)) {
+        std::fprintf(stderr, "no way to lose level %d\n", p.level);
+        return 64;
+    }
+    json timeline = {{"coords", "normalized"}, {"events", json::array()}};
+    const int start = p.level == 1 ? tutorialPrelude(timeline["events"]) : 0;
+    if (!c->steps.empty())
+        timeline["events"].push_back(clickAt(start + kZoomFrame, "Canvas/Allcontrols/Zoom"));
+    int drag = start + kFirstDrag;
+    for (const Step& step : c->steps) {
+        // A kill where one shot of the rifle kills; a wound in a limb.
+        std::vector<const char*> zones = {nullptr};
+        if (step.way == Way::Wound) zones.assign(std::begin(kLimbs), std::end(kLimbs));
+        const auto look = [&] { return aimStateOn(step.who, zones); };
+        // A gunman may be down behind his cover when the shot comes: again.
+        for (int shot = 0;; ++shot) {
+            int fire = drag + kAimToFire + 2 * kPieceStride;
+            json at;
+            for (int wait = 0; wait < kMaxWaits; ++wait, fire += kWaitStep) {
+                at = lookAhead(p, timeline, fire, look);
+                if (at.value("failed", false) || !at["enemies"].empty()) break;
+            }
+            if (at.value("failed", false) || at["enemies"].empty()) {
+                std::fprintf(stderr, "%s is not in sight by frame %d: %s\n", step.who, fire,
+                             at.dump().c_str());
+                return leaveUnfinished(p, timeline);
+            }
+            if (!aimAndFire(p, timeline, at, at["enemies"][0], drag, fire))
+                return leaveUnfinished(p, timeline);
+            std::printf("shot at frame %d: %s/%s\n", fire, step.who,
+                        at["enemies"][0]["zone"].get<std::string>().c_str());
+            drag = fire + kAfterShot;
+            const json after = lookAhead(p, timeline, drag, look);
+            if (step.way == Way::Wound || !after.value("alive", true)) break;
+            if (shot == kAimAttempts) {
+                std::fprintf(stderr, "%s still stands after %d shots\n", step.who, shot + 1);
+                return leaveUnfinished(p, timeline);
+            }
+        }
+    }
+    const json end = lookAhead(p, timeline, kLoseFrames, endState, true);
+    const std::string want = expectedCause(c->loss, end);
+    const bool ok = end.value("result", "") == "fail" && end.value("cause", "") == want &&
+                    end.value("coins", -1) == 0 && end.value("missionsUnlocked", 0) == 1;
+    std::printf("level %d: %s \"%s\" after %.1f s (want \"%s\")\n", p.level,
+                end.value("result", "?").c_str(), end.value("cause", "").c_str(),
+                end.value("time", 0.0), want.c_str());
+    if (!ok) return leaveUnfinished(p, timeline);
+    std::ofstream(p.out) << timeline.dump(1) << "\n";
+    std::printf("wrote %s\n", p.out.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Plan p;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i], value = argv[i + 1];
+    bool lose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--lose") {
+            lose = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string value = argv[++i];
         if (flag == "--level")
             p.level = std::stoi(value);
         else if (flag == "--seed")
@@ -452,8 +646,9 @@ int main(int argc, char** argv) {
             p.out = value;
     }
     if (p.out.empty()) {
-        std::fprintf(stderr,
-                     "usage: vantage_win_timeline [--level N] [--seed S] [--rifle K] --out FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: vantage_win_timeline [--level N] [--seed S] [--rifle K] [--lose] --out FILE\n");
         return 64;
     }
     if (p.probe > 0) {
@@ -465,5 +660,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return plan(p);
+    return lose ? planLoss(p) : plan(p);
 }

@@ -1,6 +1,7 @@
 #include "game/level/LevelReport.h"
 
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
@@ -31,6 +32,10 @@ nlohmann::json LevelReport::collect(const std::string& scene) {
     j["timeLeft"] =
         ui ? nlohmann::json(std::max(ui->LevelTimervalue, 0.0f)) : nlohmann::json(nullptr);
     j["deaths"] = ui ? nlohmann::json(ui->Resumecount) : nlohmann::json(nullptr);
+    // What the end panel says, once it shows: the heading and the fail's cause.
+    const auto shown = [](const Ref<Text>& text) { return text ? text->text : std::string(); };
+    j["heading"] = ui ? shown(ui->Endheadingtext) : std::string();
+    j["cause"] = ui ? shown(ui->Endcausetext) : std::string();
     return j;
 }
 

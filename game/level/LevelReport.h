@@ -5,7 +5,8 @@
 namespace vantage::game {
 
 // What a run of a level came to, for `--report json` and scripted checks:
-// the level statistics, the result, the player's state and the progress keys.
+// the level statistics, the result, the player's state, the progress keys
+// and the end panel's heading and cause.
 class LevelReport {
 public:
     // `scene` is the active scene's name.

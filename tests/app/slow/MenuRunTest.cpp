@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +22,7 @@
 #include "game/level/LevelReport.h"
 #include "game/level/UIcontrol.h"
 #include "game/menus/MenuReport.h"
+#include "support/SceneField.h"
 #include "support/TempDir.h"
 
 namespace vantage::app {
@@ -181,25 +181,8 @@ private:
 };
 
 std::vector<int> shippedRewards() {
-    std::ifstream in(std::string(VANTAGE_ASSET_DIR) + "/scenes/Ingame1.json");
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    std::vector<int> rewards;
-    const auto find = [&](const nlohmann::json& j, auto& self) -> void {
-        if (!rewards.empty()) return;
-        if (j.is_object()) {
-            if (j.contains("LevelRewardvalues")) {
-                rewards = j["LevelRewardvalues"].get<std::vector<int>>();
-                return;
-            }
-            for (const auto& [key, value] : j.items())
-                self(value, self);
-        } else if (j.is_array()) {
-            for (const auto& value : j)
-                self(value, self);
-        }
-    };
-    find(scene, find);
-    return rewards;
+    const nlohmann::json rewards = test::shippedSceneField("Ingame1", "LevelRewardvalues");
+    return rewards.is_array() ? rewards.get<std::vector<int>>() : std::vector<int>();
 }
 
 nlohmann::json menuState() {

@@ -31,6 +31,19 @@ TEST_F(LevelReportTest, ReportsTheAttemptAndItsResult) {
     EXPECT_EQ(j["result"], "complete");
     EXPECT_EQ(j["coins"], rewards[3]);
     EXPECT_EQ(j["missionsUnlocked"], 2);
+    EXPECT_EQ(j["heading"], std::string(UIcontrol::kCompleteHeading));
+    EXPECT_EQ(j["cause"], "");
+}
+
+TEST_F(LevelReportTest, ReportsTheFailPanelsCause) {
+    build(3);
+    ui->Causetextobj->setActive(false);  // no character's cause on screen
+    player->DamagePlayer(100);
+    ui->ShowLevelFail();
+    const auto j = LevelReport::collect("Ingame1");
+    EXPECT_EQ(j["result"], "fail");
+    EXPECT_EQ(j["heading"], std::string(UIcontrol::kFailHeading));
+    EXPECT_EQ(j["cause"], std::string(UIcontrol::kKilledCause));
 }
 
 }  // namespace
