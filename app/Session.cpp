@@ -277,8 +277,9 @@ std::optional<AppOptions> Session::handOver(const AppOptions& given) {
             Log::error("no replay of this attempt was kept");
             return std::nullopt;
         }
-    } else if (!(replay_ &&
-                 SceneManager::get().activeSceneName() == SceneManager::get().sceneName(1))) {
+    } else if (options_.headless || !replay_ ||
+               SceneManager::get().activeSceneName() != SceneManager::get().sceneName(1)) {
+        // Only a player in the window goes on from a replay into the game.
         return std::nullopt;
     }
     AppOptions next = given;
@@ -287,13 +288,14 @@ std::optional<AppOptions> Session::handOver(const AppOptions& given) {
     next.inputFile.clear();
     next.seedGiven = false;
     next.rifle.reset();
-    next.screenshot.clear();
     next.popup.clear();
     next.replayFile = replay;
     // A run with a frame budget (a test, a recording) ends where the replayed
     // attempt ended; a player's replay goes on for as long as the player likes.
     next.frames = -1;
     next.replayToEnd = !replay.empty() && given.frames >= 0;
+    // Such a run's picture is of the replay's end.
+    if (!next.replayToEnd) next.screenshot.clear();
     return next;
 }
 

@@ -780,7 +780,7 @@ CONTROL_ROWS = [
 CONTROL_COLUMNS, CONTROL_ROW_W, CONTROL_ROW_PITCH, CONTROL_KEY = 3, 500, 180, 120
 
 
-def controls_page(name, click, button_color=CONTROL):
+def controls_page(name, click, button_color=rgba(0.16, 0.18, 0.24, 1.0)):
     """The controls page: a card of rows, three to a line (a caption over a
     switch, or over a lower and a raise key around the value), with DONE at
     the top; four lines of rows still fit a 21:9 screen and three columns a
@@ -822,7 +822,10 @@ def controls_page(name, click, button_color=CONTROL):
               children=[label("Label", "DONE", 44, color=rgba(0.08, 0.07, 0.05))])
     return ui(name, "fill", (0, 0), (0, 0), active=False,
               comps=[image("white", rgba(0, 0, 0, 0.6), raycast=True)], children=[
-        card("Card", "c", (0, 0), (width, height), color=CARD_SOLID, children=[
+        # Opaque (the plain button picture, not the see-through card): the
+        # panel it opens over must not show through its rows.
+        ui("Card", "c", (0, 0), (width, height),
+           comps=[image("button", rgba(0.07, 0.08, 0.11, 1.0))], children=[
             label("Title", "CONTROLS", 56, anchor="tc", pos=(0, -30), box=(800, 90)),
         ] + rows + [done]),
     ])

@@ -380,8 +380,8 @@ def settings_page():
         comp(sp, Setanim={"object": pg, "component": "Animator"}, Soundon=path(pg, "Card", "Soundon"),
              Soundoff=path(pg, "Card", "Soundoff")),
         comp("Controlspanel", Panel=controls, Valuetexts=controls_values(controls)),
-    ], children=[card, controls_page("Controlsset", lambda op, arg: on(pg, "Controlspanel", op, arg),
-                                     button_color=CONTROL)])
+    ], children=[card, controls_page("Controlsset",
+                                     lambda op, arg: on(pg, "Controlspanel", op, arg))])
 
 
 # ---------------------------------------------------------------- overlays

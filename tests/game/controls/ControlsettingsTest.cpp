@@ -3,7 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/Prefs.h"
+#include "game/ai/Checkexplosion.h"
 #include "game/controls/Controlsettings.h"
 #include "game/controls/Controlslayout.h"
 #include "game/controls/Desktopcontrols.h"
@@ -22,6 +27,8 @@ struct Seen {
     float fireX = 0;             // where the fire button sits
     float fireScale = 0, fireAlpha = 0;
     bool zoomAfterTap = false;  // the zoom key pressed and let go
+    float bob = 0;              // the weapon's walk, W held for a second
+    bool shaken = false;        // the camera rig shakes at a blast nearby
 };
 
 // One miniature level with the player's controls on it; a fresh engine and
@@ -30,7 +37,22 @@ struct Trial : LevelFixture {
     void TestBody() override {}
 
     Seen measure() {
+        // A floor to walk on.
+        GameObject* floor = GameObject::create("Floor");
+        floor->transform().setPosition(Vec3(0, -0.5f, 0));
+        floor->addComponent<BoxCollider>()->size = Vec3(400, 1, 400);
         build(3);
+        player->transform().setPosition(Vec3(0, 0.5f, 0));
+        player->gameObject().addComponent<CharacterController>()->center = Vec3(0, 1, 0);
+        // The shipped camera rig and weapon holder animations.
+        GameObject* rig = GameObject::create("CameraRig", &player->transform());
+        rig->addComponent<Animator>()->controller =
+            AnimatorController::load("PlayerCamera").value();
+        player->Playercamanim = rig;
+        GameObject* holder = GameObject::create("Weapons", &player->transform());
+        holder->addComponent<Animator>()->controller =
+            AnimatorController::load("PlayerWeapon").value();
+        player->weaponRoot = holder;
         auto* layout = levelObject->addComponent<Controlslayout>();
         layout->Mirrored = at("Allcontrols");
         layout->Sized = {at("Allcontrols/Fire")};
@@ -59,6 +81,19 @@ struct Trial : LevelFixture {
         step({InputEvent::keyUp(Key::Z)});
         step();
         seen.zoomAfterTap = UIcontrol::Enablezoom;
+        if (UIcontrol::Enablezoom) ui->CheckZoomstatus();
+        step({InputEvent::keyDown(Key::W)});
+        seconds(1);
+        seen.bob = holder->getComponent<Animator>()->getFloat("speed");
+        step({InputEvent::keyUp(Key::W)});
+        GameObject* boom = GameObject::create("Blast");
+        boom->setActive(false);
+        boom->transform().setPosition(player->transform().position() + Vec3(0, 0, 3));
+        boom->addComponent<Checkexplosion>();
+        boom->setActive(true);
+        frames(3);
+        seen.shaken = rig->getComponent<Animator>()->getTrigger("Shake") ||
+                      !rig->getComponent<Animator>()->isInState("Stand");
         return seen;
     }
 };
@@ -76,6 +111,8 @@ std::string differences(const Seen& a, const Seen& b) {
     check("fireScale", a.fireScale, b.fireScale);
     check("fireAlpha", a.fireAlpha, b.fireAlpha);
     check("zoomAfterTap", float(a.zoomAfterTap), float(b.zoomAfterTap));
+    check("bob", a.bob, b.bob);
+    check("shaken", float(a.shaken), float(b.shaken));
     return out;
 }
 
@@ -91,6 +128,8 @@ TEST(ControlsettingsTest, EachSettingChangesWhatItShouldAndNothingElse) {
     EXPECT_GT(base.lookY, 0) << "dragging up looks up";
     EXPECT_NE(base.sway, 0);
     EXPECT_FALSE(base.zoomAfterTap) << "the zoom key holds by default";
+    EXPECT_GT(base.bob, 0.5f) << "walking bobs the weapon";
+    EXPECT_TRUE(base.shaken);
     EXPECT_FLOAT_EQ(base.fireScale, 1);
 
     struct Case {
@@ -106,7 +145,7 @@ TEST(ControlsettingsTest, EachSettingChangesWhatItShouldAndNothingElse) {
         {S::Buttonsize, 140, "fireScale"},
         {S::Buttonopacity, 50, "fireAlpha"},
         {S::Zoomtoggle, 1, "zoomAfterTap"},
-        {S::Reducedmotion, 1, "sway"},
+        {S::Reducedmotion, 1, "sway bob shaken"},
     };
     for (const Case& c : cases) {
         Trial run;
