@@ -31,6 +31,7 @@
 #include "engine/platform/ShareService.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/access/Accessoptions.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GDPRAndATT.h"
 #include "game/controls/Replayoffer.h"
@@ -136,6 +137,8 @@ bool Session::start(std::string& error) {
         engine_->services().provide<PreferenceStore>(
             SqlitePreferenceStore::open(dir.usable() ? dir.prefsFile() : std::filesystem::path()));
     }
+    // The player's text size and marker palette, before a scene lays anything out.
+    game::applyAccessoptions();
     startRemoteServices(dir);
     startSystemServices(dir);
     startAdServices(dir);

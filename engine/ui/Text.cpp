@@ -1,8 +1,10 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Registry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vantage {
@@ -31,6 +33,11 @@ Vec2 estimate(const std::string& text, int size, bool bold) {
     return {widest * advance * float(size), float(lines) * 1.17f * float(size)};
 }
 
+float& textScale() {
+    static float scale = 1.0f;
+    return scale;
+}
+
 }  // namespace
 
 void Text::setMeasure(Measure m) {
@@ -41,7 +48,74 @@ Vec2 Text::measure(const std::string& text, int size, bool bold) {
     return measurer() ? measurer()(text, size, bold) : estimate(text, size, bold);
 }
 
+void Text::setScale(float scale) {
+    textScale() = std::clamp(scale, 1.0f, 1.5f);
+}
+
+float Text::scale() {
+    return textScale();
+}
+
+Vec2 Text::measureWrapped(const std::string& text, int size, bool bold, float width) {
+    std::string wrapped, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        line.clear();
+        size_t w = 0;
+        while (w < paragraph.size()) {
+            const size_t space = std::min(paragraph.find(' ', w), paragraph.size());
+            const std::string word = paragraph.substr(w, space - w);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(longer, size, bold).x > width) {
+                wrapped += line + "\n";
+                line = word;
+            } else {
+                line = longer;
+            }
+            w = space + 1;
+        }
+        wrapped += line;
+        if (end >= text.size()) break;
+        wrapped += "\n";
+        start = end + 1;
+    }
+    return measure(wrapped, size, bold);
+}
+
+bool Text::fits(int size, Vec2 box) const {
+    // Measured as drawn: in screen pixels at the pixel size the renderer
+    // rounds to, since hinting makes small sizes relatively wider.
+    const Canvas* c = rectTransform()->canvas();
+    const float perUnit = c ? c->scaleFactor() : 1.0f;
+    const Vec2 pixels = box * perUnit;
+    const int drawn = std::max(1, int(std::lround(float(size) * perUnit)));
+    const Vec2 need = measureWrapped(text, drawn, bold(), pixels.x) * Vec2(1.0f, lineSpacing);
+    return need.x <= pixels.x && need.y <= pixels.y;
+}
+
 int Text::effectiveFontSize() const {
+    const int base = unscaledFontSize();
+    const float s = textScale();
+    const RectTransform* r = rectTransform();
+    if (s <= 1.0f || !r || text.empty()) return base;
+    const Canvas* c = r->canvas();
+    // The box on screen: a new size or screen works the size out again.
+    const Vec2 box = r->size(), pixels = box * (c ? c->scaleFactor() : 1.0f);
+    if (scaled_.text == text && scaled_.box == pixels && scaled_.base == base && scaled_.scale == s)
+        return scaled_.size;
+    int size = base;
+    for (int want = int(std::lround(float(base) * s)); want > base; --want)
+        if (fits(want, box)) {
+            size = want;
+            break;
+        }
+    scaled_ = {text, pixels, base, s, size};
+    return size;
+}
+
+int Text::unscaledFontSize() const {
     if (!resizeTextForBestFit) return fontSize;
     const RectTransform* r = rectTransform();
     if (!r) return fontSize;

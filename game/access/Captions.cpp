@@ -60,9 +60,9 @@ Captions::Side Captions::sideOf(Vec3 from) {
 
 std::string Captions::textOf(Cue cue, Side side) {
     // Short, so that they fit their line at every text size.
-    static const char* const what[] = {"SHOT AT YOU", "ALERT: PANIC", "HORN NEARBY", ""};
+    static const char* const what[] = {"SHOT", "ALERT", "HORN", ""};
     static const char* const arrow[] = {"▲ ", "▶ ", "▼ ", "◀ ", ""};
-    static const char* const where[] = {", AHEAD", ", RIGHT", ", BEHIND", ", LEFT", ""};
+    static const char* const where[] = {": AHEAD", ": RIGHT", ": BEHIND", ": LEFT", ""};
     return std::string(arrow[side]) + what[cue] + where[side];
 }
 
@@ -108,7 +108,7 @@ void Captions::followClock() {
         return;
     }
     // Reads as the clock does.
-    std::string text = "TIME RUNNING OUT " + level->Timertext->text;
+    std::string text = "TIME LEFT " + level->Timertext->text;
     if (clock != heard_.end()) {
         clock->text = std::move(text);
         clock->left = Duration;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
+#include "game/access/Accessoptions.h"
 #include "game/controls/Controlsettings.h"
 #include "game/controls/Controlslayout.h"
 
@@ -61,6 +62,7 @@ void Controlspanel::step(int id, int direction) {
     const Controlsettings::Setting& s = Controlsettings::of(which);
     Controlsettings::set(which, Controlsettings::get(which) + direction * s.step);
     if (Controlslayout* layout = Controlslayout::Obj.get()) layout->Applysettings();
+    applyAccessoptions();
     refresh();
 }
 

@@ -99,22 +99,22 @@ TEST_F(CaptionsTest, EachCueThatMattersIsCaptionedAndNothingElse) {
     const Case cases[] = {
         {"shot from the left",
          [](auto& t) { t.shotFrom(t.eye - t.right * 60.0f); },
-         {"◀ SHOT AT YOU, LEFT"}},
+         {"◀ SHOT: LEFT"}},
         {"shot from the right",
          [](auto& t) { t.shotFrom(t.eye + t.right * 60.0f); },
-         {"▶ SHOT AT YOU, RIGHT"}},
+         {"▶ SHOT: RIGHT"}},
         {"shot from ahead",
          [](auto& t) { t.shotFrom(t.eye + t.ahead * 80.0f - Vec3(0, 25, 0)); },
-         {"▲ SHOT AT YOU, AHEAD"}},
+         {"▲ SHOT: AHEAD"}},
         {"shot from behind",
          [](auto& t) { t.shotFrom(t.eye - t.ahead * 50.0f + t.right * 20.0f); },
-         {"▼ SHOT AT YOU, BEHIND"}},
-        {"alert", [](auto& t) { t.alertAt(t.eye + t.ahead * 70.0f); }, {"▲ ALERT: PANIC, AHEAD"}},
+         {"▼ SHOT: BEHIND"}},
+        {"alert", [](auto& t) { t.alertAt(t.eye + t.ahead * 70.0f); }, {"▲ ALERT: AHEAD"}},
         {"horn nearby",
          [](auto& t) { t.hornAt(t.eye + t.right * 25.0f - Vec3(0, 20, 0)); },
-         {"▶ HORN NEARBY, RIGHT"}},
+         {"▶ HORN: RIGHT"}},
         {"horn far off", [](auto& t) { t.hornAt(t.eye + t.ahead * 60.0f - Vec3(0, 20, 0)); }, {}},
-        {"last ten seconds", [](auto& t) { t.clockAt(9.5f); }, {"TIME RUNNING OUT 0:09"}},
+        {"last ten seconds", [](auto& t) { t.clockAt(9.5f); }, {"TIME LEFT 0:09"}},
         {"eleven seconds left", [](auto& t) { t.clockAt(10.5f); }, {}},
     };
     for (bool on : {false, true}) {
@@ -136,15 +136,15 @@ TEST_F(CaptionsTest, LinesStackNewestLowestAndFadeAfterTheirTime) {
     shotFrom(eye - right * 60.0f);
     hornAt(eye + right * 25.0f - Vec3(0, 20, 0));
     shotFrom(eye - right * 60.0f);  // the same again keeps one line, now the newest
-    EXPECT_EQ(shown(), (Lines{"▶ HORN NEARBY, RIGHT", "◀ SHOT AT YOU, LEFT"}));
+    EXPECT_EQ(shown(), (Lines{"▶ HORN: RIGHT", "◀ SHOT: LEFT"}));
     engine.runFrames(int(2.0f / kFrame), kFrame);
     alertAt(eye + ahead * 70.0f);
     shotFrom(eye + right * 60.0f);
     EXPECT_EQ(shown().size(), 3u) << "three lines at most";
-    EXPECT_EQ(shown().back(), "▶ SHOT AT YOU, RIGHT");
+    EXPECT_EQ(shown().back(), "▶ SHOT: RIGHT");
     engine.runFrames(int(1.5f / kFrame), kFrame);
     // The horn and the first shot are older than their three seconds.
-    EXPECT_EQ(shown(), (Lines{"▲ ALERT: PANIC, AHEAD", "▶ SHOT AT YOU, RIGHT"}));
+    EXPECT_EQ(shown(), (Lines{"▲ ALERT: AHEAD", "▶ SHOT: RIGHT"}));
     // The end of the level clears them.
     UIcontrol::Obj->ShowLevelFail();
     EXPECT_EQ(shown(), Lines{});
