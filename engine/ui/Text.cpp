@@ -92,7 +92,9 @@ bool Text::fits(int size, Vec2 box) const {
     const Vec2 pixels = box * perUnit;
     const int drawn = std::max(1, int(std::lround(float(size) * perUnit)));
     const Vec2 need = measureWrapped(text, drawn, bold(), pixels.x) * Vec2(1.0f, lineSpacing);
-    return need.x <= pixels.x && need.y <= pixels.y;
+    // Grown text keeps a little air at its box's sides: a label that fills a
+    // button edge to edge reads as cramped.
+    return need.x <= pixels.x * 0.92f && need.y <= pixels.y;
 }
 
 int Text::effectiveFontSize() const {

@@ -9,7 +9,7 @@ namespace vantage::test {
 namespace {
 
 // Sizes from the built-in estimate of the font: a bold character is 0.63 of
-// the size wide, a line 1.17 of it high.
+// the size wide, a line 1.17 of it high; grown text leaves 8% of the width.
 class TextScaleTest : public UiFixture {
 protected:
     TextScaleTest() { Input::get().setScreenSize(1920, 1080); }
@@ -37,7 +37,7 @@ TEST_F(TextScaleTest, TextGrowsAsFarAsItsBoxHoldsItAndNeverShrinks) {
     };
     const Case cases[] = {
         {"room to spare", "ABCD", {200, 100}, 1.5f, 30},
-        {"part of the way", "ABCD", {60, 100}, 1.5f, 23},
+        {"part of the way", "ABCD", {60, 100}, 1.5f, 21},
         {"onto a second line", "AB CD", {60, 100}, 1.5f, 30},
         {"no room for two lines", "AB CD", {60, 60}, 1.5f, 25},
         {"too big already: as it was", "ABCDEFGH", {50, 30}, 1.5f, 20},
@@ -55,7 +55,7 @@ TEST_F(TextScaleTest, TextGrowsAsFarAsItsBoxHoldsItAndNeverShrinks) {
     Text::setScale(1.5f);
     Text* t = label("ABCD", {60, 100});
     Canvas::updateAll();
-    EXPECT_EQ(t->effectiveFontSize(), 23);
+    EXPECT_EQ(t->effectiveFontSize(), 21);
     t->text = "AB";
     EXPECT_EQ(t->effectiveFontSize(), 30);
     t->rectTransform()->sizeDelta = {20, 100};
