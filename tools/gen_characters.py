@@ -388,6 +388,8 @@ def template(number, look, enemy):
         comp("Ragdoll"),
         comp("Getrandomtextures", Objtoassignmat=bone_path("Torso") + "/Chest",
              Allmat=look["materials"]),
+        # After the shirt is chosen: the night look brightens the colours it ends with.
+        comp("Nightlook"),
     ]
     flash_path = bone_path("LowerArmR") + "/Muzzleflash"
     if number in SHOOTERS:
