@@ -120,6 +120,7 @@ MAT_FLASH = "flash"
 MAT_BRASS = "brass"
 MAT_SHADOW = "contact_shadow"
 MAT_TRAIL = "trail"
+MAT_DUST = "dust"
 MINIMAP = "minimap"
 CAMERA_RIG = "PlayerCamera"
 WEAPON_RIG = "PlayerWeapon"
@@ -460,7 +461,9 @@ def effect_prefabs():
         part("Spark", "box", [0, 0, 0.25], [0.05, 0.05, 0.4], "#FFF1C2", material=MAT_FLASH),
     ], 0.08, "Disableit")
     fx("HitEffect", [
-        part("Puff", "sphere", [0, 0, 0], [0.35, 0.35, 0.35], "#B5A48A"),
+        # A see-through puff: up close in the replay a solid one hides the body.
+        part("Puff", "sphere", [0, 0, 0], [0.3, 0.3, 0.3], rgba(0.71, 0.64, 0.54, 0.45),
+             material=MAT_DUST),
         part("Spark", "sphere", [0, 0, 0], [0.12, 0.12, 0.12], "#FFD27A", material=MAT_FLASH),
     ], 0.5, "Disableit")
     for i in (1, 2):
@@ -1548,6 +1551,8 @@ def render_assets():
             {"color": "#D9A441", "lit": True, "emissive": [0.32, 0.22, 0.07, 1]},
         "render/materials/%s.json" % MAT_SHADOW:
             {"color": rgba(0, 0, 0, 0.4), "lit": False, "transparent": True},
+        "render/materials/%s.json" % MAT_DUST:
+            {"color": rgba(1, 1, 1, 1), "lit": True, "transparent": True},
         "render/materials/%s.json" % MAT_TRAIL:
             {"color": rgba(0.92, 0.94, 1.0, 0.4), "lit": False, "transparent": True,
              "emissive": [0.45, 0.46, 0.5, 0.4]},

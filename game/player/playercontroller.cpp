@@ -137,6 +137,9 @@ float walkBob(float speed) {
 }  // namespace
 
 void playercontroller::fixedUpdate() {
+    // The last kill's replay flies from where the player stood and carries
+    // its round with his rig: he stays put until the panel.
+    if (Finalbulletnow) return;
     steer();
     PlayerBody body(gameObject());
     if (isenabled) body.setCapsule(true);

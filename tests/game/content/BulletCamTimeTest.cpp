@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/AIproperties.h"
+#include "game/level/Finalbullet.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
 #include "game/player/CameraControllesAssaults.h"
@@ -33,7 +34,8 @@ Vec3 chestOf(const AIproperties& enemy) {
 
 // From the last shot to the level-complete panel, in the shipped levels, with
 // the farthest enemy in the open as the last kill: the worst case of the
-// replay's bullet, which speeds up by a fixed rule.
+// replay's bullet, which speeds up by a fixed rule. The replay's round ends
+// in that body, not in the street beyond it.
 TEST(BulletCamTimeTest, LastShotToPanelWithinSixSecondsAtTheShippedRanges) {
     for (int level : {2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -89,6 +91,13 @@ TEST(BulletCamTimeTest, LastShotToPanelWithinSixSecondsAtTheShippedRanges) {
                     double(range), seconds);
         EXPECT_TRUE(ui->IsLevelcomplete);
         EXPECT_LE(seconds, 6.0);
+        Finalbullet* replay = nullptr;
+        for (Component* c : engine.world().components())
+            if (auto* f = dynamic_cast<Finalbullet*>(c)) replay = f;
+        ASSERT_TRUE(replay && replay->Characterobj) << "the replay hit nothing";
+        const Hitbox* struck = replay->Characterobj->getComponent<Hitbox>();
+        EXPECT_TRUE(struck && struck->_Aiproperties.get() == last)
+            << "the replay's round struck " << replay->Characterobj->name();
         EXPECT_GT(range, 60.0f) << "the case is no worst case";
     }
 }
