@@ -75,7 +75,7 @@ def write_json(rel, data):
 RIFLE_LIST = os.path.join(ROOT, "assets", "data", "rifles.json")
 RIFLE_FIELDS = {"name": str, "title": str, "kind": str, "price": int, "damage": int,
                 "fireDelay": (int, float), "magazine": int, "reserve": int,
-                "scopeFov": (int, float), "scope": str, "look": dict}
+                "scopeFov": (int, float), "scope": str, "fireSound": str, "look": dict}
 MAX_RIFLES = 23  # one character per rifle in the ownership text
 
 
@@ -94,9 +94,8 @@ def rifle_list():
             raise SystemExit("rifles.json: rifle %d has kind %r" % (i, r["kind"]))
         if r["kind"] == "sniper" and not isinstance(r.get("fullZoomFov"), (int, float)):
             raise SystemExit("rifles.json: sniper rifle %d lacks fullZoomFov" % i)
-        if r["kind"] == "assault" and not (isinstance(r.get("spread"), (int, float))
-                                           and isinstance(r.get("fireSound"), str)):
-            raise SystemExit("rifles.json: assault rifle %d lacks spread or fireSound" % i)
+        if r["kind"] == "assault" and not isinstance(r.get("spread"), (int, float)):
+            raise SystemExit("rifles.json: assault rifle %d lacks spread" % i)
         if r["fireDelay"] <= 0 or r["magazine"] <= 0 or r["price"] < 0:
             raise SystemExit("rifles.json: rifle %d has a bad delay, magazine or price" % i)
     return rifles

@@ -12,9 +12,11 @@ through POPUPS: each entry is a function returning one canvas child, drawn above
 the pages and below the waiting overlay and the fade; whole objects of their own
 (a pop-up canvas) through SCENE_ROOTS.
 """
+import json
 import os
 
-from content import ROOT, comp, obj, r3, rifle_figures, rifle_list, write_json  # noqa: E402
+from content import (ASSETS, ROOT, comp, obj, r3, rifle_figures, rifle_list,  # noqa: E402
+                     write_json)
 from gen_levels import (AMBER, CARD, CARD_SOLID, DIM, LAYER_UI, REF_H, REF_W,  # noqa: E402
                         SOFT_WHITE, WHITE, call, controls_page, controls_values, filled, image,
                         label, rgba, text, ui)
@@ -281,7 +283,8 @@ def weapon_page(rifles):
     buy["children"] = [
         label("Buy", "BUY", 50, anchor="ml", pos=(40, 0), box=(160, 80), color=DARK_TEXT,
               align="MiddleLeft"),
-        ui("Coin", "c", (40, 0), (64, 64), comps=[image("coin", WHITE)]),
+        # Clear of a four-figure price.
+        ui("Coin", "c", (15, 0), (64, 64), comps=[image("coin", WHITE)]),
         ui("Price", "mr", (-30, 0), (160, 80), pivot=(1, 0.5),
            comps=[text("0", 46, DARK_TEXT, "MiddleRight")]),
     ]
@@ -450,14 +453,51 @@ def canvas(rifles):
 
 # ---------------------------------------------------------------- the turntable
 
+# The gap between the weapon page's arrows, seen from the turntable's camera:
+# where its middle lies and how long a rifle may be to turn inside it, on a
+# 4:3 screen (the narrowest; wider ones have room to spare).
+TURNTABLE_AXIS_X = 0.46
+TURNTABLE_FIT = 0.82
+
+
+def model_extent(model):
+    """Front-to-back extent of a rifle model along its barrel (z): its parts'
+    primitives are 1 m boxes and spheres, and 2 m cylinders and capsules
+    (turned onto z when laid along the barrel)."""
+    lo, hi = [], []
+
+    def walk(entry, z0):
+        for part in entry.get("children", []):
+            t = part.get("transform", {})
+            pos, size = t.get("position", [0, 0, 0]), t.get("scale", [1, 1, 1])
+            prims = [c["primitive"] for c in part.get("components", []) if "primitive" in c]
+            if prims:
+                lying = abs(t.get("rotation", [0, 0, 0])[0]) == 90
+                tall = prims[0] in ("cylinder", "capsule") and lying
+                half = size[1] if tall else size[2] / 2
+                lo.append(z0 + pos[2] - half)
+                hi.append(z0 + pos[2] + half)
+            walk(part, z0 + pos[2])  # a group of parts (a sight) is only moved
+
+    walk(model, 0.0)
+    return min(lo), max(hi)
+
+
 def rifle_on_turntable(r):
-    """The rifle's own model (tools/gen_rifles.py), as the level shows it."""
+    """The rifle's own model (tools/gen_rifles.py), as the level shows it, its
+    middle on the turntable's axis and a long one made to fit between the arrows."""
     name = r["name"]
-    if not os.path.exists(os.path.join(ROOT, "assets", "prefabs", "rifles", name + "Model.json")):
+    # As gen_rifles.py just wrote it.
+    path = os.path.join(ASSETS, "prefabs", "rifles", name + "Model.json")
+    if not os.path.exists(path):
         raise SystemExit("rifle %s has no model prefab rifles/%sModel; run gen_rifles.py"
                          % (name, name))
+    with open(path, encoding="utf-8") as f:
+        back, front = model_extent(json.load(f))
+    scale = min(1.0, TURNTABLE_FIT / (front - back))
     return {"prefab": "rifles/%sModel" % name, "name": name, "active": False,
-            "transform": {"position": [0, 0, 0]}}
+            "transform": {"position": r3([0, 0, -scale * (front + back) / 2]),
+                          "scale": r3([scale] * 3)}}
 
 
 def turntable(rifles):
@@ -465,7 +505,7 @@ def turntable(rifles):
         comp("Camera", fieldOfView=40, nearClipPlane=0.1, farClipPlane=30, depth=0,
              clearFlags="skybox", cullingMask=1 << LAYER_TURNTABLE, enabled=False),
     ])
-    models = obj("Models", rot=[0, 90, 0], layer=LAYER_TURNTABLE,
+    models = obj("Models", pos=[TURNTABLE_AXIS_X, 0, 0], rot=[0, 90, 0], layer=LAYER_TURNTABLE,
                  children=[rifle_on_turntable(r) for r in rifles])
     # Right of the figures card, between the arrows, at every aspect ratio.
     return obj("Turntable", pos=[0.45, 0, 0], layer=LAYER_TURNTABLE, active=False, comps=[

@@ -127,7 +127,7 @@ def rifle(i):
              fireAnimSpeed=1.1,
              myAudioSource={"object": ".", "component": "AudioSource"},
              fireAudioSource={"object": "./Firepoint", "component": "AudioSource"},
-             readySound="empty_click", reloadSound="reload", fireSound="rifle_shot",
+             readySound="empty_click", reloadSound="reload", fireSound=r["fireSound"],
              emptySound="empty_click", muzzle="./Muzzle", shell="effects/Casing",
              shellPos="./ShellPos", shellejectdelay=0.45, clipShell="./Model/Magazine",
              GunMesh=["./Model/" + p for p in MODEL_PARTS], Hands="./Hands"),

@@ -301,6 +301,14 @@ Buffer assaultShot() {
 Buffer assaultShotHeavy() {
     return shot(0.7f, 0.006f, 2000, 0.045f, 120, 0.08f, 0.26f, 0.18f, 27);
 }
+// The compact carbine: a sharper crack, a short thin tail.
+Buffer assaultShotLight() {
+    return shot(0.5f, 0.004f, 3000, 0.03f, 160, 0.05f, 0.16f, 0.11f, 29);
+}
+// The heaviest rifle: a deeper boom and a longer roll off the buildings.
+Buffer sniperShotHeavy() {
+    return shot(1.8f, 0.009f, 1200, 0.075f, 85, 0.16f, 0.42f, 0.45f, 13);
+}
 
 // An automatic's magazine change over 1.75 s: release and drop, the new
 // magazine seated at 0.85 s, the charging handle at 1.35 s.
@@ -578,6 +586,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
         {"rifle_shot", rifleShot},
         {"assault_shot", assaultShot},
         {"assault_shot_heavy", assaultShotHeavy},
+        {"assault_shot_light", assaultShotLight},
+        {"sniper_shot_heavy", sniperShotHeavy},
         {"assault_reload", assaultReload},
         {"reload", reload},
         {"empty_click", emptyClick},

@@ -163,7 +163,8 @@ void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
 }
 
 // Each rifle has its own reticle: 1 fine cross with range marks and a red
-// dot, 2 duplex, 3 mil-dots, 4 chevron over a range ladder.
+// dot, 2 duplex, 3 mil-dots, 4 chevron over a range ladder, 5 thick posts
+// from three sides up to a fine ring round a red dot.
 std::shared_ptr<Texture> scope(int style, const std::string& name) {
     // Wide enough to black out the whole screen around the round view, up to
     // a 2.37:1 display.
@@ -180,7 +181,7 @@ std::shared_ptr<Texture> scope(int style, const std::string& name) {
     const Color ink(0.02f, 0.02f, 0.02f, 1);
     const Color red(0.9f, 0.1f, 0.08f, 1);
     const float gap = style == 2 ? r * 0.12f : 0.0f;  // the duplex leaves its centre open
-    if (style != 4) {
+    if (style != 4 && style != 5) {
         for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
             line(c, m + dir * gap, m + dir * r, style == 2 ? 1.6f : 1.2f, ink);
             line(c, m + dir * (r * (style == 2 ? 0.35f : 0.55f)), m + dir * r, 5.0f, ink);
@@ -214,6 +215,20 @@ std::shared_ptr<Texture> scope(int style, const std::string& name) {
         }
         line(c, m + Vec2(0, r * 0.1f), m + Vec2(0, r), 1.2f, ink);
         c.paint([&](Vec2 p) { return circle(p, m, 2.0f); }, red, around(m, m, 3));
+    } else if (style == 5) {
+        const float ring = r * 0.08f;
+        // Posts left, right and below (rows run downwards), a hair above.
+        for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1)})
+            line(c, m + dir * (ring * 1.6f), m + dir * r, 4.5f, ink);
+        line(c, m - Vec2(0, ring), m - Vec2(0, r), 1.0f, ink);
+        c.paint([&](Vec2 p) { return std::abs(circle(p, m, ring)) - 1.1f; }, ink,
+                around(m, m, ring + 3));
+        for (int k = 1; k <= 3; ++k) {
+            const float x = ring * 1.6f + float(k) * r * 0.12f;
+            for (float side : {-1.0f, 1.0f})
+                line(c, m + Vec2(side * x, -10), m + Vec2(side * x, 10), 1.2f, ink);
+        }
+        c.paint([&](Vec2 p) { return circle(p, m, 2.2f); }, red, around(m, m, 4));
     }
     return c.texture(name);
 }
@@ -322,9 +337,9 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",     "scope",  "scope2", "scope3",     "scope4",     "joystick_base",
-        "joystick_knob", "button", "panel",  "health_bar", "star",       "lock",
-        "coin",          "white",  "circle", "hitmarker",  "scope_flash"};
+        "crosshair",     "scope",         "scope2", "scope3", "scope4",     "scope5",
+        "joystick_base", "joystick_knob", "button", "panel",  "health_bar", "star",
+        "lock",          "coin",          "white",  "circle", "hitmarker",  "scope_flash"};
     return n;
 }
 
@@ -345,6 +360,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "scope2") return {scope(2, name)};
     if (name == "scope3") return {scope(3, name)};
     if (name == "scope4") return {scope(4, name)};
+    if (name == "scope5") return {scope(5, name)};
     if (name == "joystick_base") return {joystickBase()};
     if (name == "joystick_knob") return {joystickKnob()};
     if (name == "button") return {roundedCard("button", kWhite, Color::clear(), 34), border(name)};

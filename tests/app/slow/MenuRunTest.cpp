@@ -197,7 +197,7 @@ nlohmann::json menuState() {
 // the committed win of that mission from the level's first frame, the
 // pop-ups after it declined, NEXT, and back on mission selection the reward
 // paid once, the next mission open and the balance shown.
-TEST(MenuRun, FromAFreshInstallThroughEveryMissionByTheMenus) {
+TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
     const std::vector<int> rewards = shippedRewards();
     ASSERT_EQ(rewards.size(), 16u);
     test::TempDir data;

@@ -8,7 +8,7 @@ namespace vantage::test {
 namespace {
 
 TEST(SynthSoundsTest, EverySoundIsAudibleDeterministicAndBelowFullScale) {
-    ASSERT_EQ(SynthSounds::names().size(), 30u);
+    ASSERT_EQ(SynthSounds::names().size(), 32u);
     for (const std::string& name : SynthSounds::names()) {
         auto a = SynthSounds::make(name);
         auto b = SynthSounds::make(name);

@@ -24,6 +24,7 @@
 #include "game/level/UIcontrol.h"
 #include "game/player/playercontroller.h"
 #include "game/weapons/Poolmanager.h"
+#include "game/weapons/genericShooter.h"
 #include "tests/support/LoadText.h"
 
 namespace vantage::game {
@@ -304,11 +305,16 @@ TEST_P(LevelContentTest, CamerasSplitTheWorldTheWeaponAndTheMap) {
     auto* ui = only<UIcontrol>();
     ASSERT_TRUE(ui);
     EXPECT_EQ(ui->Allsniperscopes.size(), player->Allguns.size());
-    // The four sniper rifles each look through their own reticle.
-    ASSERT_GE(ui->Allsniperscopes.size(), 4u);
-    for (size_t i = 0; i < 4; ++i)
-        for (size_t j = i + 1; j < 4; ++j)
-            EXPECT_NE(ui->Allsniperscopes[i], ui->Allsniperscopes[j]) << i << " and " << j;
+    // Every sniper rifle looks through a reticle of its own.
+    std::vector<size_t> snipers;
+    for (size_t i = 0; i < player->Allguns.size() && i < ui->Allsniperscopes.size(); ++i)
+        if (player->Allguns[i] && player->Allguns[i]->getComponent<genericShooter>())
+            snipers.push_back(i);
+    EXPECT_GE(snipers.size(), 5u);
+    for (size_t a = 0; a < snipers.size(); ++a)
+        for (size_t b = a + 1; b < snipers.size(); ++b)
+            EXPECT_NE(ui->Allsniperscopes[snipers[a]], ui->Allsniperscopes[snipers[b]])
+                << snipers[a] << " and " << snipers[b];
     for (const auto& gun : player->Allguns) {
         ASSERT_TRUE(gun);
         const int layer = gun->layer();

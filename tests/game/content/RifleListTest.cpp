@@ -25,12 +25,19 @@ TEST(RifleListTest, TheWeaponPageShowsWhatEachRifleDoesInPlay) {
     ASSERT_TRUE(Upgradepage::Obj);
     const std::vector<Upgradepage::Weapons> shown = Upgradepage::Obj->UpgradeWeapons;
     const size_t rifles = Upgradepage::Obj->Allguns.size();
-    EXPECT_GE(rifles, 4u);
+    EXPECT_GE(rifles, 8u);
     EXPECT_LE(rifles, 23u);  // the ownership text
     EXPECT_EQ(shown.size(), rifles);
     EXPECT_EQ(Upgradepage::Obj->Bikescosts.size(), rifles);
     EXPECT_EQ(Upgradepage::Obj->Gunnames.size(), rifles);
     EXPECT_EQ(Upgradepage::Obj->Bikescosts.at(0), 0);  // the rifle every player owns
+    // Every other rifle is earned, and each has a name of its own.
+    for (size_t i = 1; i < Upgradepage::Obj->Bikescosts.size(); ++i)
+        EXPECT_GT(Upgradepage::Obj->Bikescosts[i], 0) << i;
+    const auto& names = Upgradepage::Obj->Gunnames;
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_NE(names[i], names[j]) << i << " and " << j;
     for (size_t i = 0; i < rifles; ++i)
         EXPECT_TRUE(Upgradepage::Obj->Allguns[i]) << "turntable model " << i;
 
@@ -42,7 +49,7 @@ TEST(RifleListTest, TheWeaponPageShowsWhatEachRifleDoesInPlay) {
         const playercontroller& player = *playercontroller::Obj;
         ASSERT_EQ(player.Allguns.size(), rifles);
         ASSERT_EQ(player.WeaponDamagevalues.size(), rifles);
-        int withShooter = 0;
+        int withShooter = 0, assault = 0;
         for (size_t i = 0; i < rifles; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(shown[i].Damage, player.WeaponDamagevalues[i]);
@@ -54,11 +61,15 @@ TEST(RifleListTest, TheWeaponPageShowsWhatEachRifleDoesInPlay) {
                 EXPECT_EQ(shown[i].Bullets, shooter->ammoToReload);
                 EXPECT_EQ(shown[i].Powervalue,
                           int(std::lround(float(shown[i].Damage) / shooter->DelayForShoot)));
+                EXPECT_TRUE(shooter->fireSound) << "a rifle that fires in silence";
+                EXPECT_TRUE(shooter->reloadSound);
             };
             check(rifle->getComponent<genericShooter>());
             check(rifle->getComponent<GenericShooter_Assault>());
+            if (rifle->getComponent<GenericShooter_Assault>()) ++assault;
         }
         EXPECT_EQ(withShooter, int(rifles));  // every rifle has its controller
+        EXPECT_GE(assault, 2);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -270,6 +272,53 @@ TEST_F(MenuSceneTest, ArrowsStopAtBothEndsAndDimFromIndexNineteen) {
         tap(kWeaponButtons + "Next");
         EXPECT_EQ(Upgradepage::Gunindexvalue, c.to);
         EXPECT_FLOAT_EQ(alpha(kWeaponButtons + "Next"), c.nextAlpha) << c.from;
+    }
+}
+
+// Every rifle turns on the turntable clear of both arrows, and so of the
+// figures card, on wide screens and on 4:3 ones: the whole model, at every
+// angle of its turn.
+TEST_F(MenuSceneTest, EveryRifleTurnsBetweenTheArrowsOnWideAndSquareScreens) {
+    for (const Vec2 screen : {Vec2(1920, 1080), Vec2(2400, 1080), Vec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        Input::get().setScreenSize(int(screen.x), int(screen.y));
+        load();
+        settle();
+        toWeapons();
+        const Upgradepage& page = *Upgradepage::Obj;
+        ASSERT_TRUE(page.Upgradecam);
+        Canvas::updateAll();
+        const Rect before =
+            find(kWeaponButtons + "Previous")->getComponent<RectTransform>()->screenRect();
+        const Rect after =
+            find(kWeaponButtons + "Next")->getComponent<RectTransform>()->screenRect();
+        Transform& models = find("Turntable/Models")->transform();
+        for (size_t i = 0; i < page.Allguns.size(); ++i) {
+            SCOPED_TRACE("rifle " + std::to_string(i));
+            const auto parts = page.Allguns[i]->getComponentsInChildren<MeshRenderer>(true);
+            ASSERT_FALSE(parts.empty());
+            float lo = screen.x, hi = 0;
+            for (int turn = 0; turn < 360; turn += 10) {
+                models.setLocalEulerAngles(Vec3(0, float(turn), 0));
+                for (const MeshRenderer* part : parts) {
+                    // Primitives fill [-0.5, 0.5], cylinders and capsules twice as tall.
+                    const bool tall = part->primitive == Primitive::Cylinder ||
+                                      part->primitive == Primitive::Capsule;
+                    const Mat4& m = part->transform().localToWorldMatrix();
+                    for (int c = 0; c < 8; ++c) {
+                        const Vec3 corner((c & 1) ? 0.5f : -0.5f,
+                                          ((c & 2) ? 0.5f : -0.5f) * (tall ? 2.0f : 1.0f),
+                                          (c & 4) ? 0.5f : -0.5f);
+                        const float x =
+                            page.Upgradecam->worldToScreenPoint(Vec3(m * Vec4(corner, 1))).x;
+                        lo = std::min(lo, x);
+                        hi = std::max(hi, x);
+                    }
+                }
+            }
+            EXPECT_GT(lo, before.x + before.width);
+            EXPECT_LT(hi, after.x);
+        }
     }
 }
 

@@ -66,7 +66,7 @@ TEST_P(RiflePrefabsTest, SelectedRifleComesUpAndItsShotLands) {
     EXPECT_EQ(rifle->Bulletshells.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Snipers, RiflePrefabsTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Snipers, RiflePrefabsTest, ::testing::Values(0, 1, 2, 3, 7));
 
 // The shipped assault rifles, each selected in turn: held fire from the hip
 // shoots about ten rounds a second through the rifle's animator, the damage
@@ -150,7 +150,7 @@ TEST_P(AssaultPrefabsTest, SelectedRifleSpraysAroundItsLineOfSight) {
     UIcontrol::Enablezoom = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Assaults, AssaultPrefabsTest, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(Assaults, AssaultPrefabsTest, ::testing::Values(4, 5, 6));
 
 }  // namespace
 }  // namespace vantage::game
