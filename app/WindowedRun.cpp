@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "app/Replay.h"
 #include "app/Session.h"
@@ -18,6 +20,13 @@
 
 namespace vantage::app {
 namespace {
+
+// CPU time of every thread of the process (the software rasteriser's too).
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 int fail(const std::string& message) {
     Log::error("cannot start: ", message);
@@ -94,6 +103,11 @@ int runWindowed(const AppOptions& given) {
         std::optional<AppOptions> next;
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = double(SDL_GetPerformanceFrequency());
+        // Frame figures for the report, from the frame after the warm-up on:
+        // the first frames load the level and compile shaders.
+        constexpr int kWarmUpFrames = 30;
+        double frameMs = 0, renderMs = 0, cpuMs = 0, lastCpu = 0;
+        int measured = 0;
         while (open && !session->finished()) {
             const bool wasFullscreen = window->fullscreen();
             open = window->pollEvents();
@@ -111,6 +125,14 @@ int runWindowed(const AppOptions& given) {
             renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
             const Uint64 now = SDL_GetPerformanceCounter();
             const float delta = fixedStep ? 1.0f / 60.0f : float(double(now - last) / frequency);
+            const double cpuNow = processCpuMs();
+            if (session->framesRun() > kWarmUpFrames) {
+                frameMs += double(now - last) / frequency * 1000.0;
+                cpuMs += cpuNow - lastCpu;
+                renderMs += renderer->stats().cpuMs;
+                ++measured;
+            }
+            lastCpu = cpuNow;
             last = now;
             session->frame(std::clamp(delta, 0.0f, 0.25f));
             if (!current.screenshot.empty() && session->finished()) {
@@ -125,7 +147,16 @@ int runWindowed(const AppOptions& given) {
         session->engine().services().remove<Renderer>();
         renderer.reset();
         if (!next) {
-            if (current.report == "json") std::printf("%s\n", session->reportJson().c_str());
+            if (current.report == "json") {
+                auto report = nlohmann::json::parse(session->reportJson());
+                if (measured > 0) {
+                    report["frame_ms"] = frameMs / measured;
+                    report["render_cpu_ms"] = renderMs / measured;
+                    // On a busy machine wall time swings; the CPU the frames took much less.
+                    report["frame_cpu_ms"] = cpuMs / measured;
+                }
+                std::printf("%s\n", report.dump().c_str());
+            }
             return status;
         }
         session.reset();  // its data folder is let go first

@@ -126,6 +126,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["instances"] = renderer->stats().instances;
     state.counters["interface"] = renderer->stats().overlayImages;
+    state.counters["renderCpuMs"] = renderer->stats().cpuMs;
     state.SetLabel(Renderer::glRendererName());
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -36,8 +36,9 @@ done
 if [ -n "${DISPLAY:-}" ]; then
   LP_NUM_THREADS=2 "$BIN/bench/bench_render" --benchmark_format=console \
     --benchmark_out="$OUT/bench_render.json" --benchmark_out_format=json || true
-  LIBGL_ALWAYS_SOFTWARE=1 "$BIN/app/vantage" --level 3 --frames 120 --seed 1 --data-dir "$DATA" \
-    --report json 2>/dev/null | grep '^{' | tail -1 > "$OUT/windowed.json" || true
+  # Two rasteriser threads stand in for a two-core phone.
+  LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 "$BIN/app/vantage" --level 3 --frames 300 --seed 1 \
+    --data-dir "$DATA" --report json 2>/dev/null | grep '^{' | tail -1 > "$OUT/windowed.json" || true
 fi
 
 python3 - "$OUT" <<'PY'
@@ -90,9 +91,15 @@ if peaks:
 for name, r in render.items():
     if "fps" in r:
         row("Render bench frames per second, LP_NUM_THREADS=2", f"{r['fps']:.0f} fps", "60 fps")
+    if "renderCpuMs" in r:
+        row("Render bench render CPU per frame on the main thread", f"{r['renderCpuMs']:.1f} ms", "< 2 ms")
 win = os.path.join(out, "windowed.json")
 if os.path.exists(win) and os.path.getsize(win):
     w = json.load(open(win))
+    if "frame_ms" in w:
+        row("Windowed level 3 frames per second, LP_NUM_THREADS=2", f"{1000 / w['frame_ms']:.0f} fps", "60 fps")
+        row("Windowed level 3 CPU per frame, every thread (rasteriser too)", f"{w['frame_cpu_ms']:.1f} ms", "—")
+        row("Windowed level 3 render CPU per frame on the main thread", f"{w['render_cpu_ms']:.1f} ms", "< 2 ms")
     if "peak_rss_mb" in w:
         row("Peak resident memory of windowed level 3", f"{w['peak_rss_mb']:.0f} MB", "< 120 MB")
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <numeric>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,13 @@ Vec3 rgb(const Color& c) {
 
 Color multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// CPU time of the calling thread: waits for the rasteriser do not count.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 float maxScale(const Mat4& m) {
@@ -192,6 +200,7 @@ void Renderer::collect() {
 
 void Renderer::render() {
     if (!ready_) return;
+    const double start = threadCpuMs();
     stats_ = {};
     collect();
     const RenderLook look = RenderSettings::current();
@@ -212,6 +221,7 @@ void Renderer::render() {
     overlay_.clear();
     TextRenderer::shared().endFrame();
     cache_.collect();
+    stats_.cpuMs = threadCpuMs() - start;
 }
 
 void Renderer::drawCamera(Camera& camera, const RenderLook& look) {

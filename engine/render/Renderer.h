@@ -26,6 +26,9 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int overlayImages = 0;
+        // CPU time the calling thread spent in the last render(), GL calls
+        // included, waits for the rasteriser not.
+        double cpuMs = 0;
     };
 
     // Needs a current GL 3.3 (or ES 3.0) context; check `ready()`.

@@ -22,6 +22,11 @@ TEST(BootWindow, TheBootTimelineAcceptsConsentAndReachesTheMenu) {
     const auto report = lastJsonLine(run.out);
     EXPECT_EQ(report["scene"], "Menu") << run.out;
     EXPECT_TRUE(report["boot"]["consent_given"].get<bool>());
+    // A window run reports what its frames cost, next to the memory it held.
+    EXPECT_GT(report.value("frame_ms", -1.0), 0.0) << run.out;
+    EXPECT_GT(report.value("frame_cpu_ms", -1.0), 0.0) << run.out;
+    EXPECT_GT(report.value("render_cpu_ms", -1.0), 0.0) << run.out;
+    EXPECT_GT(report.value("peak_rss_mb", -1.0), 1.0) << run.out;
 }
 
 }  // namespace
