@@ -50,20 +50,29 @@ struct Box {
     Vec2 lo, hi;
 };
 
+// A picture in the making, or a band of its rows [top, bottom): big pictures
+// are painted a band at a time so the float copy stays small.
 struct Canvas {
     int width, height;
-    std::vector<float> rgba;  // straight alpha
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0.0f) {}
+    int top, bottom;
+    std::vector<float> rgba;  // straight alpha, rows top to bottom
+    Canvas(int w, int h) : Canvas(w, h, 0, h) {}
+    Canvas(int w, int h, int first, int end)
+        : width(w),
+          height(h),
+          top(first),
+          bottom(end),
+          rgba(size_t(w) * size_t(end - first) * 4, 0.0f) {}
 
     Box all() const { return {Vec2(0), Vec2(float(width), float(height))}; }
     template <typename F>
     void each(Box b, F&& f) {
         const int x0 = std::max(0, int(b.lo.x) - 2), x1 = std::min(width, int(b.hi.x) + 2);
-        const int y0 = std::max(0, int(b.lo.y) - 2), y1 = std::min(height, int(b.hi.y) + 2);
+        const int y0 = std::max(top, int(b.lo.y) - 2), y1 = std::min(bottom, int(b.hi.y) + 2);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 f(Vec2(float(x) + 0.5f, float(y) + 0.5f),
-                  &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+                  &rgba[(size_t(y - top) * size_t(width) + size_t(x)) * 4]);
     }
     static void over(float* px, Color color, float a) {
         if (a <= 0) return;
@@ -88,15 +97,36 @@ struct Canvas {
     void cut(F&& distance, Box bounds) {
         each(bounds, [&](Vec2 p, float* px) { px[3] *= 1 - cover(distance(p)); });
     }
-    std::shared_ptr<Texture> texture(const std::string& name) const {
-        std::vector<uint8_t> bytes(rgba.size());
+    // Writes the band into its rows of a whole picture's RGBA8 pixels.
+    void store(std::vector<uint8_t>& bytes) const {
+        const size_t first = size_t(top) * size_t(width) * 4;
         for (size_t i = 0; i < rgba.size(); ++i)
-            bytes[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
+            bytes[first + i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
+    }
+    std::shared_ptr<Texture> texture(const std::string& name) const {
+        std::vector<uint8_t> bytes(size_t(width) * size_t(height) * 4);
+        store(bytes);
         auto t = Texture::fromPixels(name, width, height, std::move(bytes));
         t->mipmaps = true;
         return t;
     }
 };
+
+// Paints a big picture band by band: `paint` runs once per band and paints the
+// whole picture, of which each band keeps its own rows.
+template <typename F>
+std::shared_ptr<Texture> paintInBands(const std::string& name, int width, int height, F&& paint) {
+    constexpr int kBandRows = 96;
+    std::vector<uint8_t> bytes(size_t(width) * size_t(height) * 4);
+    for (int top = 0; top < height; top += kBandRows) {
+        Canvas band(width, height, top, std::min(height, top + kBandRows));
+        paint(band);
+        band.store(bytes);
+    }
+    auto t = Texture::fromPixels(name, width, height, std::move(bytes));
+    t->mipmaps = true;
+    return t;
+}
 
 const Color kWhite = Color::white();
 const Color kOutline{0, 0, 0, 0.55f};
@@ -141,16 +171,16 @@ std::shared_ptr<Texture> hitmarker() {
 // is 0.47 of its height across, as here): warm and strongest at the edge,
 // gone well before the centre.
 std::shared_ptr<Texture> scopeFlash() {
-    Canvas c(512, 512);
-    const Vec2 m(256, 256);
-    const float r = 512 * 0.47f;
-    c.each(c.all(), [&](Vec2 p, float* px) {
-        const float d = glm::length(p - m);
-        if (d > r + 2) return;
-        const float t = std::clamp((d - r * 0.62f) / (r * 0.38f), 0.0f, 1.0f);
-        Canvas::over(px, Color(1.0f, 0.72f, 0.32f, 1), t * t * 0.85f);
+    return paintInBands("scope_flash", 512, 512, [](Canvas& c) {
+        const Vec2 m(256, 256);
+        const float r = 512 * 0.47f;
+        c.each(c.all(), [&](Vec2 p, float* px) {
+            const float d = glm::length(p - m);
+            if (d > r + 2) return;
+            const float t = std::clamp((d - r * 0.62f) / (r * 0.38f), 0.0f, 1.0f);
+            Canvas::over(px, Color(1.0f, 0.72f, 0.32f, 1), t * t * 0.85f);
+        });
     });
-    return c.texture("scope_flash");
 }
 
 Box around(Vec2 a, Vec2 b, float pad) {
@@ -165,13 +195,10 @@ void line(Canvas& c, Vec2 a, Vec2 b, float halfWidth, Color color) {
 // Each rifle has its own reticle: 1 fine cross with range marks and a red
 // dot, 2 duplex, 3 mil-dots, 4 chevron over a range ladder, 5 thick posts
 // from three sides up to a fine ring round a red dot.
-std::shared_ptr<Texture> scope(int style, const std::string& name) {
-    // Wide enough to black out the whole screen around the round view, up to
-    // a 2.37:1 display.
-    const int w = 2048, h = 864;
-    const float r = h * 0.47f, soft = 40;
-    Canvas c(w, h);
-    const Vec2 m(w / 2.0f, h / 2.0f);
+void paintScope(Canvas& c, int style) {
+    const int w = c.width, h = c.height;
+    const float r = float(h) * 0.47f, soft = 40;
+    const Vec2 m(float(w) / 2.0f, float(h) / 2.0f);
     // Black outside the round view, darkening softly towards its rim.
     c.each(c.all(), [&](Vec2 p, float* px) {
         const float d = circle(p, m, r);
@@ -230,7 +257,12 @@ std::shared_ptr<Texture> scope(int style, const std::string& name) {
         }
         c.paint([&](Vec2 p) { return circle(p, m, 2.2f); }, red, around(m, m, 4));
     }
-    return c.texture(name);
+}
+
+std::shared_ptr<Texture> scope(int style, const std::string& name) {
+    // Wide enough to black out the whole screen around the round view, up to
+    // a 2.37:1 display.
+    return paintInBands(name, 2048, 864, [style](Canvas& c) { paintScope(c, style); });
 }
 
 std::shared_ptr<Texture> joystickBase() {
