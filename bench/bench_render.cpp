@@ -125,6 +125,7 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["instances"] = renderer->stats().instances;
+    state.counters["triangles"] = renderer->stats().triangles;
     state.counters["interface"] = renderer->stats().overlayImages;
     state.counters["renderCpuMs"] = renderer->stats().cpuMs;
     state.SetLabel(Renderer::glRendererName());

@@ -1156,7 +1156,7 @@ def player_prefab():
         comp("Camera", fieldOfView=60, nearClipPlane=1, farClipPlane=200,
              cullingMask=mask_except(LAYER_WEAPON, LAYER_UI, LAYER_PLAYER), depth=-1,
              clearFlags="solidColor", backgroundColor=rgba(0.16, 0.17, 0.2),
-             targetTexture=MINIMAP),
+             targetTexture=MINIMAP, frameInterval=2),
     ])
     map_icon = obj("Mapset", rot=[90, 0, 0], layer=LAYER_MAPICON, children=[
         part("Arrow", "box", [0, 0, 0], [4, 0.2, 6], "#FFB529", layer=LAYER_MAPICON),

@@ -19,6 +19,7 @@ VANTAGE_REGISTER(Camera, [](auto& t) {
     t.field("backgroundColor", &Camera::backgroundColor);
     t.field("rect", &Camera::rect);
     t.field("targetTexture", &Camera::targetTexture);
+    t.field("frameInterval", &Camera::frameInterval);
 })
 
 Rect Camera::pixelRect() const {

@@ -28,6 +28,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Rect rect{0, 0, 1, 1};
     std::shared_ptr<Texture> targetTexture;
+    // With a target texture: draw every this many frames (the texture keeps its
+    // last picture in between), for pictures that need not change every frame.
+    int frameInterval = 1;
 
     bool drawsLayer(int layer) const {
         return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer & 1u) != 0;

@@ -7,8 +7,9 @@
 namespace vantage {
 namespace {
 
-GLuint compile(GLenum kind, std::string_view source, std::string& error) {
-    const std::string full = std::string(GlProgram::versionHeader()) + std::string(source);
+GLuint compile(GLenum kind, std::string_view source, std::string_view defines, std::string& error) {
+    const std::string full =
+        std::string(GlProgram::versionHeader()) + std::string(defines) + std::string(source);
     const GLuint shader = glCreateShader(kind);
     const char* text = full.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -38,10 +39,10 @@ const char* GlProgram::versionHeader() {
 }
 
 bool GlProgram::build(std::string_view vertexSource, std::string_view fragmentSource,
-                      std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+                      std::string& error, std::string_view defines) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error);
     if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -17,8 +17,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False with `error` set when compiling or linking fails.
-    bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
+    // False with `error` set when compiling or linking fails. `defines` are
+    // lines ("#define LIT\n") put before both sources, for variants of one shader.
+    bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error,
+               std::string_view defines = {});
     void use() const;
     bool valid() const { return program_ != 0; }
 

@@ -111,7 +111,7 @@ uint32_t GpuCache::texture(const std::shared_ptr<Texture>& texture) {
     return e.id;
 }
 
-const GpuCache::RenderTarget* GpuCache::renderTarget(const std::shared_ptr<Texture>& texture) {
+GpuCache::RenderTarget* GpuCache::renderTarget(const std::shared_ptr<Texture>& texture) {
     if (!texture || !texture->renderTarget || texture->width <= 0 || texture->height <= 0)
         return nullptr;
     auto& e = targets_[texture.get()];

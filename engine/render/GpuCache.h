@@ -19,6 +19,7 @@ public:
     struct RenderTarget {
         uint32_t framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        uint64_t drawnFrame = 0;  // the renderer's frame that last drew it; 0 for never
     };
 
     GpuCache() = default;
@@ -31,7 +32,7 @@ public:
     // Texture object, uploaded or refreshed as needed; 0 for null.
     uint32_t texture(const std::shared_ptr<Texture>& texture);
     // Framebuffer for a render-target texture (made on first use).
-    const RenderTarget* renderTarget(const std::shared_ptr<Texture>& texture);
+    RenderTarget* renderTarget(const std::shared_ptr<Texture>& texture);
     // Frees GPU copies of assets that no longer exist.
     void collect();
 

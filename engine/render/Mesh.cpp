@@ -75,7 +75,9 @@ std::vector<Vec2> arc(Vec2 centre, float radius, float from, float to, int steps
     return out;
 }
 
-std::shared_ptr<Mesh> build(Primitive kind) {
+// `coarse` halves the round shapes' segments and rings.
+std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
+    const int detail = coarse ? 2 : 1;
     auto m = std::make_shared<Mesh>();
     switch (kind) {
         case Primitive::None:
@@ -93,23 +95,24 @@ std::shared_ptr<Mesh> build(Primitive kind) {
             break;
         }
         case Primitive::Sphere: {
-            auto p = arc({0, 0}, 0.5f, -kPi / 2, kPi / 2, 8);
+            auto p = arc({0, 0}, 0.5f, -kPi / 2, kPi / 2, 8 / detail);
             p.front().x = p.back().x = 0;
-            lathe(*m, p, 12);
+            lathe(*m, p, 12 / detail);
             orientAway(*m, Vec3(0));
             break;
         }
         case Primitive::Capsule: {
-            auto p = arc({0, -0.5f}, 0.5f, -kPi / 2, 0, 4);
-            const auto top = arc({0, 0.5f}, 0.5f, 0, kPi / 2, 4);
+            auto p = arc({0, -0.5f}, 0.5f, -kPi / 2, 0, 4 / detail);
+            const auto top = arc({0, 0.5f}, 0.5f, 0, kPi / 2, 4 / detail);
             p.insert(p.end(), top.begin(), top.end());
             p.front().x = p.back().x = 0;
-            lathe(*m, p, 12);
+            lathe(*m, p, 12 / detail);
             orientAway(*m, Vec3(0));
             break;
         }
         case Primitive::Cylinder:
-            lathe(*m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, 14);
+            // An even count keeps the shape, and its bounds, symmetric.
+            lathe(*m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, coarse ? 6 : 14);
             orientAway(*m, Vec3(0));
             break;
         case Primitive::Plane:
@@ -150,6 +153,11 @@ std::shared_ptr<Mesh> Mesh::primitive(Primitive kind) {
     if (!slot && kind != Primitive::None) {
         slot = build(kind);
         slot->name = EnumNames<Primitive>::names[size_t(kind)];
+        if (kind == Primitive::Sphere || kind == Primitive::Capsule ||
+            kind == Primitive::Cylinder) {
+            slot->lowDetail = build(kind, true);
+            slot->lowDetail->name = slot->name + " (low detail)";
+        }
     }
     return slot;
 }

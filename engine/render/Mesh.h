@@ -22,6 +22,9 @@ struct Mesh {
     // Bounding sphere in model space, for culling.
     Vec3 boundsCenter{0.0f};
     float boundsRadius = 0;
+    // The same shape in fewer triangles, drawn where it covers a few pixels;
+    // null where the mesh is simple already.
+    std::shared_ptr<Mesh> lowDetail;
 
     void computeBounds();
     // Shared geometry of a primitive, sized like the editor's: box 1 m cube,

@@ -37,6 +37,8 @@ struct Renderer::DrawItem {
 namespace {
 
 constexpr int kInstanceFloats = kInstanceVec4s * 4;
+// Below this radius on screen, in pixels, round shapes use their low-detail mesh.
+constexpr float kLowDetailPixels = 4.0f;
 
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -100,8 +102,14 @@ Vec2 measureLines(const std::string& text, int size, bool bold) {
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
     std::string error;
-    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+    for (size_t v = 0; v < meshPrograms_.size(); ++v)
+        if (!meshPrograms_[v].build(shaders::kMeshVertex, shaders::kMeshFragment, error,
+                                    shaders::kMeshVariants[v])) {
+            error_ = "shaders do not build: " + error;
+            Log::error(error_);
+            return;
+        }
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
         error_ = "shaders do not build: " + error;
         Log::error(error_);
@@ -201,6 +209,7 @@ void Renderer::collect() {
 void Renderer::render() {
     if (!ready_) return;
     const double start = threadCpuMs();
+    ++frame_;
     stats_ = {};
     collect();
     const RenderLook look = RenderSettings::current();
@@ -226,8 +235,13 @@ void Renderer::render() {
 
 void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
     if (camera.targetTexture) {
-        const GpuCache::RenderTarget* target = cache_.renderTarget(camera.targetTexture);
+        GpuCache::RenderTarget* target = cache_.renderTarget(camera.targetTexture);
         if (!target) return;
+        const auto interval = uint64_t(std::max(camera.frameInterval, 1));
+        const bool due = target->drawnFrame == 0 || target->drawnFrame == frame_ ||
+                         frame_ - target->drawnFrame >= interval;
+        if (!due) return;
+        target->drawnFrame = frame_;
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -308,9 +322,23 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     distances_.resize(items_.size());
     for (uint32_t i = 0; i < items_.size(); ++i)
         distances_[i] = glm::dot(items_[i].centre - eye, items_[i].centre - eye);
+    // Round shapes that cover a few pixels are drawn in fewer triangles: the
+    // rasteriser's cost per triangle is what a crowd far away costs.
+    const float pixelsPerRadian =
+        camera.pixelRect().height /
+        (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
+    meshes_.resize(items_.size());
+    for (const auto* list : {&opaque, &transparent})
+        for (uint32_t i : *list) {
+            const DrawItem& item = items_[i];
+            const float distance = std::sqrt(distances_[i]);
+            const bool small = distance > item.radius &&
+                               item.radius * pixelsPerRadian < kLowDetailPixels * distance;
+            meshes_[i] = small && item.mesh->lowDetail ? &item.mesh->lowDetail : &item.mesh;
+        }
     std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
         const DrawItem &x = items_[a], &y = items_[b];
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (*meshes_[a] != *meshes_[b]) return *meshes_[a] < *meshes_[b];
         if (x.material->texture != y.material->texture)
             return x.material->texture < y.material->texture;
         if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
@@ -331,22 +359,32 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     const Vec3 lightDirection =
         sun ? sun->direction() : quatFromEuler(Vec3(35, -30, 0)) * Vec3(0, 0, 1);
     const Vec3 lightColor = sun ? rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.86f, 0.68f);
-    meshProgram_.use();
-    meshProgram_.set("uView", view);
-    meshProgram_.set("uProjection", projection);
-    meshProgram_.set("uLightDirection", glm::normalize(glm::mat3(view) * lightDirection));
-    meshProgram_.set("uLightColor", lightColor);
-    meshProgram_.set("uAmbient", rgb(look.ambientColor));
-    meshProgram_.set("uFogColor", rgb(look.fogColor));
-    meshProgram_.set("uFog", Vec3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
-    meshProgram_.set("uTexture", 0);
+    // Each variant gets the camera's uniforms the first time it is used.
+    unsigned configured = 0;
+    int current = -1;
+    auto useProgram = [&](int v) {
+        GlProgram& program = meshPrograms_[size_t(v)];
+        if (v == current) return;
+        program.use();
+        current = v;
+        if (configured & (1u << v)) return;
+        configured |= 1u << v;
+        program.set("uView", view);
+        program.set("uProjection", projection);
+        program.set("uLightDirection", glm::normalize(glm::mat3(view) * lightDirection));
+        program.set("uLightColor", lightColor);
+        program.set("uAmbient", rgb(look.ambientColor));
+        program.set("uFogColor", rgb(look.fogColor));
+        program.set("uFog", Vec3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
+        program.set("uTexture", 0);
+    };
     glActiveTexture(GL_TEXTURE0);
 
-    auto drawRun = [&](const DrawItem& first, size_t start, size_t count) {
-        const GpuCache::GpuMesh& gpu = cache_.mesh(first.mesh, instanceBuffer_);
+    auto drawRun = [&](uint32_t index, size_t start, size_t count) {
+        const DrawItem& first = items_[index];
+        const GpuCache::GpuMesh& gpu = cache_.mesh(*meshes_[index], instanceBuffer_);
         const uint32_t texture = cache_.texture(first.material->texture);
-        meshProgram_.set("uLit", first.material->lit ? 1.0f : 0.0f);
-        meshProgram_.set("uTextured", texture ? 1.0f : 0.0f);
+        useProgram((first.material->lit ? 1 : 0) + (texture ? 2 : 0));
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -359,6 +397,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
                                 GLsizei(count));
         ++stats_.drawCalls;
         stats_.instances += int(count);
+        stats_.triangles += gpu.indexCount / 3 * int(count);
     };
 
     glDisable(GL_BLEND);
@@ -367,24 +406,25 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         size_t j = i + 1;
         while (j < opaque.size()) {
             const DrawItem& next = items_[opaque[j]];
-            if (next.mesh != first.mesh || next.material->texture != first.material->texture ||
+            if (*meshes_[opaque[j]] != *meshes_[opaque[i]] ||
+                next.material->texture != first.material->texture ||
                 next.material->lit != first.material->lit)
                 break;
             ++j;
         }
-        drawRun(first, i, j - i);
+        drawRun(opaque[i], i, j - i);
         i = j;
     }
     if (sky) {
         drawSky(camera, view, look);
-        meshProgram_.use();
+        current = -1;
     }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (size_t k = 0; k < transparent.size(); ++k)
-            drawRun(items_[transparent[k]], opaque.size() + k, 1);
+            drawRun(transparent[k], opaque.size() + k, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int instances = 0;
+        int triangles = 0;  // of meshes, every camera
         int overlayImages = 0;
         // CPU time the calling thread spent in the last render(), GL calls
         // included, waits for the rasteriser not.
@@ -72,17 +74,22 @@ private:
     bool ready_ = false;
     std::string error_;
     int width_ = 1, height_ = 1;
-    GlProgram meshProgram_, skyProgram_, overlayProgram_;
+    // Mesh shader variants by lit (1) + textured (2).
+    std::array<GlProgram, 4> meshPrograms_;
+    GlProgram skyProgram_, overlayProgram_;
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;
     std::vector<float> distances_;
+    // The mesh each item is drawn with by the current camera (its own or low detail).
+    std::vector<const std::shared_ptr<Mesh>*> meshes_;
     Overlay overlay_;
     UiPainter painter_;
     OverlaySource overlaySource_;
     Stats stats_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace vantage

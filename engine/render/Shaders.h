@@ -15,15 +15,20 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
+// Colour and glow are the instance's own: flat, so no pixel interpolates them.
 out vec3 vViewPosition;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmissive;
+#endif
+flat out vec4 vColor;
+flat out vec3 vEmissive;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
     vViewPosition = viewPosition.xyz;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     vEmissive = aEmissive.rgb;
     gl_Position = uProjection * viewPosition;
@@ -31,38 +36,46 @@ void main() {
 )";
 
 // Faces are shaded flat from the slope of the view-space position, so meshes
-// need no normals and every primitive gets the faceted low-poly look.
+// need no normals and every primitive gets the faceted low-poly look. Built in
+// variants (LIT, TEXTURED defined or not): a software rasteriser runs both
+// sides of a branch, so a surface pays only for what it uses.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vViewPosition;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmissive;
+#endif
+flat in vec4 vColor;
+flat in vec3 vEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
-uniform float uLit;
-uniform float uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+    vec3 color = base.rgb;
+#ifdef LIT
     vec3 n = normalize(cross(dFdx(vViewPosition), dFdy(vViewPosition)));
     if (dot(n, vViewPosition) > 0.0) n = -n;
-    vec4 base = vColor;
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
-    vec3 color = base.rgb;
-    if (uLit > 0.5) {
-        float sun = max(dot(n, -uLightDirection), 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        color = base.rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * sun);
-    }
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    color = base.rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * sun);
+#endif
     color += vEmissive;
     float distance = length(vViewPosition);
     float fog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
+
+// The mesh shader's variants, indexed by lit (1) + textured (2).
+inline constexpr const char* kMeshVariants[4] = {"", "#define LIT\n", "#define TEXTURED\n",
+                                                 "#define LIT\n#define TEXTURED\n"};
 
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uViewToWorld;
@@ -112,7 +125,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one tint per image
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -122,7 +135,7 @@ void main() {
 
 inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {

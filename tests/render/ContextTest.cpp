@@ -25,14 +25,21 @@ TEST_F(ContextTest, TheContextIsTheApiAskedForAndEveryShaderBuildsOnIt) {
         const char* name;
         const char* vertex;
         const char* fragment;
+        const char* defines;
     };
-    const Pair pairs[] = {{"mesh", shaders::kMeshVertex, shaders::kMeshFragment},
-                          {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
-                          {"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment}};
+    const Pair pairs[] = {
+        {"mesh", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[0]},
+        {"mesh lit", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[1]},
+        {"mesh textured", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[2]},
+        {"mesh lit textured", shaders::kMeshVertex, shaders::kMeshFragment,
+         shaders::kMeshVariants[3]},
+        {"sky", shaders::kSkyVertex, shaders::kSkyFragment, ""},
+        {"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, ""}};
     for (const Pair& p : pairs) {
         GlProgram program;
         std::string error;
-        EXPECT_TRUE(program.build(p.vertex, p.fragment, error)) << p.name << ": " << error;
+        EXPECT_TRUE(program.build(p.vertex, p.fragment, error, p.defines))
+            << p.name << ": " << error;
     }
 }
 

@@ -17,9 +17,14 @@ TEST(Primitives, TrianglesFaceOutwards) {
         {Primitive::Box, true, {}},           {Primitive::Sphere, true, {}},
         {Primitive::Capsule, true, {}},       {Primitive::Cylinder, true, {}},
         {Primitive::Plane, false, {0, 1, 0}}, {Primitive::Quad, false, {0, 0, -1}}};
+    std::vector<std::pair<std::shared_ptr<Mesh>, Case>> meshes;
     for (const Case& c : cases) {
         auto mesh = Mesh::primitive(c.kind);
         ASSERT_TRUE(mesh);
+        meshes.emplace_back(mesh, c);
+        if (mesh->lowDetail) meshes.emplace_back(mesh->lowDetail, c);
+    }
+    for (const auto& [mesh, c] : meshes) {
         SCOPED_TRACE(mesh->name);
         ASSERT_EQ(mesh->indices.size() % 3, 0u);
         ASSERT_FALSE(mesh->indices.empty());
@@ -35,6 +40,22 @@ TEST(Primitives, TrianglesFaceOutwards) {
         for (const Vec3& p : mesh->positions)
             EXPECT_LE(glm::length(p - mesh->boundsCenter), mesh->boundsRadius + 1e-5f);
     }
+}
+
+// Round shapes far away are drawn from their low-detail mesh: fewer
+// triangles, the same size, so the swap cannot be seen as a jump.
+TEST(Primitives, LowDetailMeshesKeepTheShapesSize) {
+    for (Primitive kind : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder}) {
+        auto mesh = Mesh::primitive(kind);
+        SCOPED_TRACE(mesh->name);
+        ASSERT_TRUE(mesh->lowDetail);
+        EXPECT_LE(mesh->lowDetail->indices.size() * 2, mesh->indices.size());
+        EXPECT_NEAR(mesh->lowDetail->boundsRadius, mesh->boundsRadius, 1e-4f);
+        EXPECT_NEAR(glm::length(mesh->lowDetail->boundsCenter - mesh->boundsCenter), 0, 1e-4f);
+        EXPECT_FALSE(mesh->lowDetail->lowDetail);
+    }
+    for (Primitive kind : {Primitive::Box, Primitive::Plane, Primitive::Quad})
+        EXPECT_FALSE(Mesh::primitive(kind)->lowDetail) << "nothing to save on flat shapes";
 }
 
 TEST(Primitives, NamesAndSizes) {

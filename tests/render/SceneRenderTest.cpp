@@ -6,7 +6,18 @@
 
 namespace vantage::test {
 
-using SceneRender = RenderFixture;
+class SceneRender : public RenderFixture {
+protected:
+    // A second camera drawing into `target` over a solid background.
+    Camera* mapCamera(std::shared_ptr<Texture> target) {
+        GameObject* g = makeCamera(Vec3(0, 0, -5));
+        g->setTag("Untagged");
+        auto* c = g->getComponent<Camera>();
+        c->targetTexture = std::move(target);
+        c->clearFlags = CameraClearFlags::SolidColor;
+        return c;
+    }
+};
 
 namespace {
 bool isRed(Rgb p) {
@@ -97,12 +108,7 @@ TEST_F(SceneRender, RenderTextureShowsOnARawImage) {
     main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
     main->getComponent<Camera>()->backgroundColor = Color::black();
     auto target = Texture::makeRenderTarget("map", 64, 64);
-    GameObject* mapCam = makeCamera(Vec3(0, 0, -5));
-    mapCam->setTag("Untagged");
-    auto* mc = mapCam->getComponent<Camera>();
-    mc->targetTexture = target;
-    mc->clearFlags = CameraClearFlags::SolidColor;
-    mc->backgroundColor = Color(0, 1, 0);
+    mapCamera(target)->backgroundColor = Color(0, 1, 0);
     makeBox(Vec3(0), Color(1, 0, 0));
 
     OverlayImage raw = OverlayImage::fromRect({200, 100, 100, 100});
@@ -115,6 +121,55 @@ TEST_F(SceneRender, RenderTextureShowsOnARawImage) {
     EXPECT_GT(corner.g, 200);
     EXPECT_LT(corner.r, 60);
     EXPECT_LT(pixel(100, 90).g, 30) << "the raw image leaked outside its rectangle";
+}
+
+// A render-texture camera with a frame interval redraws its picture only that
+// often; the texture shows the last one in between.
+TEST_F(SceneRender, RenderTextureCameraRedrawsAtItsInterval) {
+    makeCamera(Vec3(0, 50, -5));
+    auto target = Texture::makeRenderTarget("map", 16, 16);
+    Camera* mc = mapCamera(target);
+    mc->frameInterval = 3;
+    const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 1)};
+    // Frames 1 and 4 draw; 2 and 3 keep frame 1's picture.
+    const int shown[] = {0, 0, 0, 3};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        mc->backgroundColor = colours[frame];
+        renderFrame();
+        const auto pixels = renderer_->readTarget(target);
+        ASSERT_EQ(pixels.size(), 16u * 16u * 4u);
+        const Color& want = colours[shown[frame]];
+        EXPECT_EQ(pixels[0], int(want.r * 255));
+        EXPECT_EQ(pixels[1], int(want.g * 255));
+        EXPECT_EQ(pixels[2], int(want.b * 255));
+    }
+}
+
+// Round shapes that cover a few pixels are drawn in fewer triangles, and still drawn.
+TEST_F(SceneRender, FarRoundShapesUseTheirLowDetailMesh) {
+    const auto sphere = Mesh::primitive(Primitive::Sphere);
+    const int full = int(sphere->indices.size() / 3),
+              low = int(sphere->lowDetail->indices.size() / 3);
+    struct Case {
+        float distance, scale;
+        int triangles;
+    };
+    // 240 pixels high at 60 degrees: a 1 m ball is 42 pixels across at 5 m and
+    // 3 at 60 m; a 20 m ball is 69 at 60 m.
+    const Case cases[] = {{5, 1, full}, {60, 1, low}, {60, 20, full}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        GameObject* cam = makeCamera(Vec3(0, 0, -c.distance));
+        GameObject* ball = makeBox(Vec3(0), Color(1, 0, 0), Vec3(c.scale));
+        ball->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+        renderFrame();
+        EXPECT_EQ(renderer_->stats().triangles, c.triangles);
+        EXPECT_TRUE(isRed(pixel(kWidth / 2, kHeight / 2)));
+        engine_->world().destroy(cam);
+        engine_->world().destroy(ball);
+        engine_->frame(0);
+    }
 }
 
 // Batched instances keep their own transforms and colours.
