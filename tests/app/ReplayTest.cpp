@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 // What the game came to; the machine's own figures (start time, memory) aside.
 nlohmann::json state(nlohmann::json report) {
-    report.erase("first_frame_ms");
-    report.erase("peak_rss_mb");
+    report = test::withoutMachineFigures(std::move(report));
     report.erase("frames");
     return report;
 }

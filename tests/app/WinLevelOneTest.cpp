@@ -23,8 +23,7 @@ nlohmann::json report(const std::string& args, const std::string& prefix = "") {
     nlohmann::json r = test::lastJsonLine(run.out);
     if (r.is_object()) r["status"] = run.status;
     // Startup time and memory are the machine's, not the game's state.
-    if (r.is_object()) r.erase("first_frame_ms"), r.erase("peak_rss_mb");
-    return r;
+    return test::withoutMachineFigures(std::move(r));
 }
 
 TEST(WinLevelOne, HeadlessPlayDoesTheTutorialThenWinsTheMission) {

@@ -108,11 +108,7 @@ TEST_F(WinLevelTwo, WindowRunReachesTheSameStateAsHeadless) {
     ASSERT_TRUE(window.report.is_object()) << "window run status " << window.status;
     EXPECT_GE(headless.report.value("Noofenemieskilled", 0), 1) << headless.report;
     // Startup time and memory are the machine's, not the game's state.
-    auto state = [](nlohmann::json r) {
-        r.erase("first_frame_ms");
-        r.erase("peak_rss_mb");
-        return r;
-    };
+    auto state = [](nlohmann::json r) { return test::withoutMachineFigures(std::move(r)); };
     EXPECT_EQ(state(window.report), state(headless.report))
         << "window: " << window.report << "\nheadless: " << headless.report;
 }

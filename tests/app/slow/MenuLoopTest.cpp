@@ -94,11 +94,7 @@ TEST(MenuLoopTest, FromTheMenusThroughAWonLevelBackToMissionSelection) {
     // Same aspect as the headless screen; the timeout only turns a hang into a failure.
     const nlohmann::json window = runLoop("--window 320x180", "timeout 900 ");
     ASSERT_TRUE(window.is_object());
-    auto state = [](nlohmann::json r) {
-        r.erase("first_frame_ms");
-        r.erase("peak_rss_mb");
-        return r;
-    };
+    auto state = [](nlohmann::json r) { return test::withoutMachineFigures(std::move(r)); };
     EXPECT_EQ(state(window), state(headless)) << "window: " << window << "\nheadless: " << headless;
 }
 
