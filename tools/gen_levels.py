@@ -1084,6 +1084,7 @@ def hud_prefab():
         # The zoom slider keeps its size: it is long enough for any thumb, and
         # a longer one meets the kills card on a wide screen.
         comp("Controlslayout", Mirrored="./Allcontrols",
+             Mirroredpanels=["./Tutorialobj/Panel%d" % i for i in range(len(TUTORIAL_PANELS))],
              Sized=[c for c in TOUCH_CONTROLS if not c.endswith("ZoomSlider")]),
         comp("Controlspanel", Panel="./Pauseset/Controlsset",
              Valuetexts=controls_values("./Pauseset/Controlsset")),

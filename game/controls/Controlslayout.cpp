@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/controls/Controlsettings.h"
 
 namespace vantage::game {
@@ -11,6 +12,7 @@ Ref<Controlslayout> Controlslayout::Obj;
 
 VANTAGE_REGISTER(Controlslayout, [](auto& t) {
     t.field("Mirrored", &Controlslayout::Mirrored);
+    t.field("Mirroredpanels", &Controlslayout::Mirroredpanels);
     t.field("Sized", &Controlslayout::Sized);
     t.op("Applysettings", &Controlslayout::Applysettings);
 })
@@ -32,20 +34,43 @@ void Controlslayout::onDestroy() {
     if (Obj.get() == this) Obj.reset();
 }
 
-void Controlslayout::start() {
-    GameObject* root = Mirrored.get();
-    if (!root) return;
-    for (Transform* child : root->transform().children()) {
-        auto* r = child->gameObject().getComponent<RectTransform>();
-        if (!r) continue;
-        bool sized = false;
-        for (const auto& object : Sized)
-            sized = sized || object.get() == &child->gameObject();
+std::string Controlslayout::mirroredArrows(const std::string& text) {
+    // The arrows the panels use, each with its mirror image.
+    static const std::pair<std::string_view, std::string_view> kPairs[] = {
+        {"\u2192", "\u2190"}, {"\u2190", "\u2192"}, {"\u2198", "\u2199"},
+        {"\u2199", "\u2198"}, {"\u2197", "\u2196"}, {"\u2196", "\u2197"}};
+    for (const auto& [from, to] : kPairs)
+        if (text == from) return std::string(to);
+    return text;
+}
+
+void Controlslayout::keep(GameObject& object, bool sized) {
+    if (auto* r = object.getComponent<RectTransform>())
         kept_.push_back({r,
                          {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta},
-                         child->localScale(),
+                         object.transform().localScale(),
                          sized});
-    }
+}
+
+void Controlslayout::keepAll(GameObject& object) {
+    keep(object, false);
+    // Only the arrows: the panel's other texts stay whatever the game writes.
+    if (auto* t = object.getComponent<Text>(); t && mirroredArrows(t->text) != t->text)
+        texts_.push_back({t, t->text});
+    for (Transform* child : object.transform().children())
+        keepAll(child->gameObject());
+}
+
+void Controlslayout::start() {
+    if (GameObject* root = Mirrored.get())
+        for (Transform* child : root->transform().children()) {
+            bool sized = false;
+            for (const auto& object : Sized)
+                sized = sized || object.get() == &child->gameObject();
+            keep(child->gameObject(), sized);
+        }
+    for (const auto& panel : Mirroredpanels)
+        if (GameObject* p = panel.get()) keepAll(*p);
     Applysettings();
 }
 
@@ -71,6 +96,8 @@ void Controlslayout::Applysettings() {
         r->anchorMax = p.anchorMax;
         r->anchoredPosition = p.anchoredPosition;
     }
+    for (const KeptText& k : texts_)
+        if (Text* t = k.text.get()) t->text = mirror ? mirroredArrows(k.original) : k.original;
 }
 
 }  // namespace vantage::game

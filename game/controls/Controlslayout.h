@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,7 +8,8 @@
 
 namespace vantage {
 class RectTransform;
-}
+class Text;
+}  // namespace vantage
 
 namespace vantage::game {
 
@@ -21,6 +23,9 @@ public:
 
     // Its direct children are mirrored.
     Ref<GameObject> Mirrored;
+    // Panels that point at the controls (the tutorial's): each is mirrored
+    // with everything inside it, and its arrows turn to point the other way.
+    std::vector<Ref<GameObject>> Mirroredpanels;
     // Children of Mirrored scaled by the button size.
     std::vector<Ref<GameObject>> Sized;
 
@@ -37,6 +42,8 @@ public:
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     };
     static Placement mirrored(const Placement& p);
+    // An arrow text turned left for right; other texts as they are.
+    static std::string mirroredArrows(const std::string& text);
 
 private:
     struct Kept {
@@ -45,7 +52,14 @@ private:
         Vec3 scale;
         bool sized;
     };
+    struct KeptText {
+        Ref<Text> text;
+        std::string original;
+    };
+    void keep(GameObject& object, bool sized);
+    void keepAll(GameObject& object);
     std::vector<Kept> kept_;
+    std::vector<KeptText> texts_;
     bool applied_ = false;
     bool mirroredNow_ = false;
     int sizeNow_ = 100;

@@ -108,5 +108,51 @@ TEST(LefthandedLayoutTest, EveryControlMirrorsAndNoneOverlapsAtThreeShapesOfScre
               Vec3(1.0f));
 }
 
+// The tutorial's panels point at the controls: left-handed, each panel and
+// everything in it is mirrored and its arrow turns to point the other way.
+TEST(LefthandedLayoutTest, TutorialPanelsFollowTheControlsToTheOtherSide) {
+    Engine engine;
+    UIcontrol::Levelselected = 1;
+    Upgradepage::Initializedata();
+    Input::get().setScreenSize(1920, 1080);
+    ASSERT_EQ(test::errorText(SceneManager::get().loadScene("Ingame1")), "");
+    engine.frame(1.0f / 60);
+    Controlslayout* layout = Controlslayout::Obj.get();
+    ASSERT_NE(layout, nullptr);
+    auto panels = [&] {
+        std::vector<std::pair<Rect, std::string>> out;  // the arrow's place and text
+        for (int i = 0;; ++i) {
+            GameObject* p =
+                engine.world().find("Canvas/Tutorialobj/Panel" + std::to_string(i), true);
+            if (!p) break;
+            p->setActive(true);
+            Canvas::updateAll();
+            GameObject* arrow = engine.world().find(p->path() + "/Arrow", true);
+            const Rect r = (arrow ? arrow : p)->getComponent<RectTransform>()->screenRect();
+            out.push_back({r, arrow ? arrow->getComponent<Text>()->text : ""});
+        }
+        return out;
+    };
+    Controlsettings::set(Controlsettings::Lefthanded, 0);
+    layout->Applysettings();
+    const auto right = panels();
+    Controlsettings::set(Controlsettings::Lefthanded, 1);
+    layout->Applysettings();
+    const auto left = panels();
+    ASSERT_GE(right.size(), 8u);
+    ASSERT_EQ(left.size(), right.size());
+    int turned = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_NEAR(left[i].first.x, 1920 - (right[i].first.x + right[i].first.width), 0.5f) << i;
+        EXPECT_EQ(left[i].second, Controlslayout::mirroredArrows(right[i].second)) << i;
+        turned += left[i].second != right[i].second;
+    }
+    EXPECT_GE(turned, 6) << "the arrows to fire, zoom, crouch and jump";
+    EXPECT_EQ(Controlslayout::mirroredArrows("\u2193"), "\u2193") << "down stays down";
+    Controlsettings::set(Controlsettings::Lefthanded, 0);
+    layout->Applysettings();
+    EXPECT_EQ(panels()[3].second, right[3].second) << "and back";
+}
+
 }  // namespace
 }  // namespace vantage::game
