@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -185,6 +186,33 @@ std::vector<int> shippedRewards() {
     return rewards.is_array() ? rewards.get<std::vector<int>>() : std::vector<int>();
 }
 
+// The sniper rifles a player saves up for, cheapest first, from the rifle list.
+struct Rung {
+    int rifle;
+    int price;
+};
+std::vector<Rung> sniperLadder() {
+    std::ifstream in(std::string(VANTAGE_ASSET_DIR) + "/data/rifles.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    std::vector<Rung> ladder;
+    if (!list.is_object() || !list["rifles"].is_array()) return ladder;
+    for (size_t i = 0; i < list["rifles"].size(); ++i) {
+        const nlohmann::json& r = list["rifles"][i];
+        if (r.value("kind", "") == "sniper" && r.value("price", 0) > 0)
+            ladder.push_back({int(i), r.value("price", 0)});
+    }
+    std::sort(ladder.begin(), ladder.end(),
+              [](const Rung& a, const Rung& b) { return a.price < b.price; });
+    return ladder;
+}
+
+// The committed win of a level for a rifle: win_levelN.json for the starting
+// rifle, win_levelN_rifleK.json for another (vantage_win_timeline --rifle K).
+std::string winFor(int level, int rifle) {
+    return std::string(VANTAGE_TEST_DATA) + "/win_level" + std::to_string(level) +
+           (rifle == 0 ? "" : "_rifle" + std::to_string(rifle)) + ".json";
+}
+
 nlohmann::json menuState() {
     nlohmann::json j = game::MenuReport::collect();
     return j.is_null() ? nlohmann::json::object() : j;
@@ -193,10 +221,11 @@ nlohmann::json menuState() {
 // The whole run as a player makes it, in one sitting from a fresh install:
 // consent, the welcome gift, then for each mission in turn PLAY (the first
 // time), the mission's card (scrolled to), the weapon page (its free-rifle
-// offer declined, back to the starting rifle the wins are planned for), PLAY,
-// the committed win of that mission from the level's first frame, the
-// pop-ups after it declined, NEXT, and back on mission selection the reward
-// paid once, the next mission open and the balance shown.
+// offer declined; the next sniper rifle up bought as soon as the coins allow,
+// else the rifle owned), PLAY, the committed win of that mission for that
+// rifle from the level's first frame, the pop-ups after it declined, NEXT,
+// and back on mission selection the reward paid once, the next mission open
+// and the balance shown.
 TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
     const std::vector<int> rewards = shippedRewards();
     ASSERT_EQ(rewards.size(), 16u);
@@ -228,11 +257,39 @@ TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
         SceneManager::get().addSceneLoadedListener([&](int, const std::string& name) {
             if (name.rfind("Ingame", 0) != 0) return;
             playing = game::UIcontrol::Levelselected;
-            auto timeline = ScriptedInput::loadFile(std::string(VANTAGE_TEST_DATA) + "/win_level" +
-                                                    std::to_string(playing) + ".json");
+            auto timeline =
+                ScriptedInput::loadFile(winFor(playing, game::Upgradepage::Gunindexvalue));
             ASSERT_TRUE(timeline) << timeline.error().what();
             ScriptedInput::play(std::move(*timeline));
         });
+
+    const std::vector<Rung> ladder = sniperLadder();
+    ASSERT_GE(ladder.size(), 2u);
+    int rifle = 0;  // the player's
+    int coins = 0;  // what the balance must be
+    // On the weapon page: the rifle to play with, bought when it is new.
+    const auto chooseRifle = [&] {
+        int want = rifle;
+        const int dearer = game::Upgradepage::Obj->Bikescosts[size_t(rifle)];
+        for (const Rung& r : ladder)
+            if (r.price > dearer) {
+                if (coins >= r.price) want = r.rifle;
+                break;
+            }
+        // The page may show another rifle (its offer picks the first locked one).
+        for (int steps = 0; steps < 30 && game::Upgradepage::Gunindexvalue != want; ++steps)
+            ASSERT_TRUE(thumb.tapWhenShown(
+                kWeapons + (game::Upgradepage::Gunindexvalue > want ? "Previous" : "Next")))
+                << thumb.taps();
+        ASSERT_EQ(game::Upgradepage::Gunindexvalue, want);
+        if (want != rifle) {
+            ASSERT_TRUE(thumb.tapWhenShown(kWeapons + "Buybutton")) << thumb.taps();
+            coins -= game::Upgradepage::Obj->Bikescosts[size_t(want)];
+            EXPECT_EQ(menuState().value("coins", -1), coins) << menuState();
+            EXPECT_EQ(menuState().value("coinsShown", ""), std::to_string(coins)) << menuState();
+            rifle = want;
+        }
+    };
 
     // From mission selection through the weapon page to the level, won, and
     // back on mission selection.
@@ -256,9 +313,8 @@ TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
         ASSERT_TRUE(thumb.tapWhenShown(card)) << thumb.taps();
         ASSERT_TRUE(thumb.until([&] { return menuState().value("page", "") == "weapons"; }, 3000))
             << menuState() << thumb.taps();
-        // The page may show the first locked rifle; step back to the owned one.
-        for (int steps = 0; steps < 30 && game::Upgradepage::Gunindexvalue != 0; ++steps)
-            ASSERT_TRUE(thumb.tapWhenShown(kWeapons + "Previous")) << thumb.taps();
+        chooseRifle();
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(thumb.tapWhenShown(kWeapons + "Playbutton")) << thumb.taps();
 
         ASSERT_TRUE(thumb.until([&] { return playing == level; }, 3000))
@@ -277,7 +333,7 @@ TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
 
     ASSERT_TRUE(thumb.tapWhenShown("Canvas/Mainpage/Content/Play")) << thumb.taps();
     ASSERT_TRUE(thumb.until([&] { return menuState().value("page", "") == "missions"; }, 3000));
-    int coins = menuState().value("coins", -1);  // the welcome gift
+    coins = menuState().value("coins", -1);  // the welcome gift
     EXPECT_GT(coins, 0);
     for (int level = 1; level <= 15; ++level) {
         SCOPED_TRACE("mission " + std::to_string(level));
@@ -288,9 +344,12 @@ TEST(MenuRunTest, FromAFreshInstallThroughEveryMissionByTheMenus) {
         EXPECT_EQ(menu.value("coins", -1), coins) << menu;
         EXPECT_EQ(menu.value("coinsShown", ""), std::to_string(coins)) << menu;
         EXPECT_EQ(menu.value("missionsUnlocked", 0), level + 1) << menu;
-        EXPECT_EQ(menu.value("rifle", -1), 0) << menu;
-        std::printf("mission %d won through the menus by frame %d\n", level, thumb.frames());
+        EXPECT_EQ(menu.value("rifle", -1), rifle) << menu;
+        std::printf("mission %d won through the menus with rifle %d by frame %d\n", level, rifle,
+                    thumb.frames());
     }
+    // The player saved up to the top of the ladder on the way.
+    EXPECT_EQ(rifle, ladder.back().rifle);
     // A mission won before wins again and pays nothing.
     playMission(4);
     if (HasFatalFailure()) return;
