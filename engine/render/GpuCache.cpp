@@ -35,12 +35,18 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh, uint3
     if (it != meshes_.end() && !it->second.asset.expired()) return it->second.gpu;
     if (it != meshes_.end()) release(it->second.gpu);
 
+    const bool normals = mesh->normals.size() == mesh->positions.size();
+    const int floats = normals ? 8 : 5;
     std::vector<float> interleaved;
-    interleaved.reserve(mesh->positions.size() * 5);
+    interleaved.reserve(mesh->positions.size() * size_t(floats));
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
         const Vec3 p = mesh->positions[i];
         const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0);
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, uv.x, uv.y});
+        if (normals) {
+            const Vec3 n = mesh->normals[i];
+            interleaved.insert(interleaved.end(), {n.x, n.y, n.z});
+        }
     }
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
@@ -49,11 +55,18 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh, uint3
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
+    const GLsizei stride = GLsizei(floats * sizeof(float));
     glEnableVertexAttribArray(kAttribPosition);
-    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kAttribUv);
-    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(3 * sizeof(float)));
+    if (normals) {
+        glEnableVertexAttribArray(kAttribNormal);
+        glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(5 * sizeof(float)));
+    }
+    gpu.normals = normals;
     glGenBuffers(1, &gpu.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)),

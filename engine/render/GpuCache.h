@@ -15,6 +15,7 @@ public:
     struct GpuMesh {
         uint32_t vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
+        bool normals = false;  // carries per-vertex face normals
     };
     struct RenderTarget {
         uint32_t framebuffer = 0, color = 0, depth = 0;

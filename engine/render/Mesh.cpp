@@ -75,6 +75,19 @@ std::vector<Vec2> arc(Vec2 centre, float radius, float from, float to, int steps
     return out;
 }
 
+// Each vertex takes the normal of a face it belongs to: right for shapes whose
+// faces share no vertices.
+void faceNormals(Mesh& m) {
+    m.normals.assign(m.positions.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 a = m.positions[m.indices[i]];
+        const Vec3 n = glm::normalize(
+            glm::cross(m.positions[m.indices[i + 1]] - a, m.positions[m.indices[i + 2]] - a));
+        for (size_t k = 0; k < 3; ++k)
+            m.normals[m.indices[i + k]] = n;
+    }
+}
+
 // `coarse` halves the round shapes' segments and rings.
 std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
     const int detail = coarse ? 2 : 1;
@@ -92,6 +105,7 @@ std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
             addQuad(*m, lo, x, z);
             addQuad(*m, lo + y, x, z);
             orientAway(*m, Vec3(0));
+            faceNormals(*m);
             break;
         }
         case Primitive::Sphere: {
@@ -118,10 +132,12 @@ std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
         case Primitive::Plane:
             addQuad(*m, Vec3(-5, 0, -5), Vec3(10, 0, 0), Vec3(0, 0, 10));
             orientAlong(*m, Vec3(0, 1, 0));
+            faceNormals(*m);
             break;
         case Primitive::Quad:
             addQuad(*m, Vec3(-0.5f, -0.5f, 0), Vec3(1, 0, 0), Vec3(0, 1, 0));
             orientAlong(*m, Vec3(0, 0, -1));
+            faceNormals(*m);
             break;
     }
     m->computeBounds();

@@ -18,6 +18,10 @@ struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec2> uvs;
+    // Per vertex, for shapes whose faces share no vertices (box, plane, quad):
+    // their faces are then lit once per face, not once per pixel. Empty for
+    // round shapes, whose faces are shaded from their slope on screen.
+    std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
     // Bounding sphere in model space, for culling.
     Vec3 boundsCenter{0.0f};

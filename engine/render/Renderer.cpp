@@ -384,7 +384,11 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         const DrawItem& first = items_[index];
         const GpuCache::GpuMesh& gpu = cache_.mesh(*meshes_[index], instanceBuffer_);
         const uint32_t texture = cache_.texture(first.material->texture);
-        useProgram((first.material->lit ? 1 : 0) + (texture ? 2 : 0));
+        const int textured = texture ? 1 : 0;
+        if (!first.material->lit)
+            useProgram(2 * textured);
+        else
+            useProgram(gpu.normals ? 4 + textured : 1 + 2 * textured);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

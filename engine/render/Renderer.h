@@ -74,8 +74,8 @@ private:
     bool ready_ = false;
     std::string error_;
     int width_ = 1, height_ = 1;
-    // Mesh shader variants by lit (1) + textured (2).
-    std::array<GlProgram, 4> meshPrograms_;
+    // Mesh shader variants, as `shaders::kMeshVariants` lists them.
+    std::array<GlProgram, 6> meshPrograms_;
     GlProgram skyProgram_, overlayProgram_;
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;

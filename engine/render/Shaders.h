@@ -15,6 +15,13 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
+#ifdef FACE_NORMALS
+layout(location = 8) in vec3 aNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vLight;  // what the face's light multiplies its colour by
+#endif
 // Colour and glow are the instance's own: flat, so no pixel interpolates them.
 out vec3 vViewPosition;
 #ifdef TEXTURED
@@ -31,6 +38,17 @@ void main() {
 #endif
     vColor = aColor;
     vEmissive = aEmissive.rgb;
+#ifdef FACE_NORMALS
+    // The model's cofactor matrix carries normals under any scale; the face
+    // then turns to the eye as the slope-shaded ones do.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(mat3(uView) * (cofactor * aNormal));
+    if (dot(n, viewPosition.xyz) > 0.0) n = -n;
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = uAmbient * (0.75 + 0.25 * sky) + uLightColor * sun;
+#endif
     gl_Position = uProjection * viewPosition;
 }
 )";
@@ -46,6 +64,9 @@ in vec2 vUv;
 #endif
 flat in vec4 vColor;
 flat in vec3 vEmissive;
+#ifdef FACE_NORMALS
+flat in vec3 vLight;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -59,7 +80,9 @@ void main() {
     base *= texture(uTexture, vUv);
 #endif
     vec3 color = base.rgb;
-#ifdef LIT
+#if defined(FACE_NORMALS)
+    color = base.rgb * vLight;
+#elif defined(LIT)
     vec3 n = normalize(cross(dFdx(vViewPosition), dFdy(vViewPosition)));
     if (dot(n, vViewPosition) > 0.0) n = -n;
     float sun = max(dot(n, -uLightDirection), 0.0);
@@ -73,9 +96,14 @@ void main() {
 }
 )";
 
-// The mesh shader's variants, indexed by lit (1) + textured (2).
-inline constexpr const char* kMeshVariants[4] = {"", "#define LIT\n", "#define TEXTURED\n",
-                                                 "#define LIT\n#define TEXTURED\n"};
+// The mesh shader's variants, indexed by lit (1) + textured (2) + lit by
+// per-vertex face normals (4, lit only).
+inline constexpr const char* kMeshVariants[6] = {"",
+                                                 "#define LIT\n",
+                                                 "#define TEXTURED\n",
+                                                 "#define LIT\n#define TEXTURED\n",
+                                                 "#define FACE_NORMALS\n",
+                                                 "#define FACE_NORMALS\n#define TEXTURED\n"};
 
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uViewToWorld;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/Shaders.h"
@@ -27,19 +28,15 @@ TEST_F(ContextTest, TheContextIsTheApiAskedForAndEveryShaderBuildsOnIt) {
         const char* fragment;
         const char* defines;
     };
-    const Pair pairs[] = {
-        {"mesh", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[0]},
-        {"mesh lit", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[1]},
-        {"mesh textured", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kMeshVariants[2]},
-        {"mesh lit textured", shaders::kMeshVertex, shaders::kMeshFragment,
-         shaders::kMeshVariants[3]},
-        {"sky", shaders::kSkyVertex, shaders::kSkyFragment, ""},
-        {"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, ""}};
+    std::vector<Pair> pairs = {{"sky", shaders::kSkyVertex, shaders::kSkyFragment, ""},
+                               {"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, ""}};
+    for (const char* variant : shaders::kMeshVariants)
+        pairs.push_back({"mesh", shaders::kMeshVertex, shaders::kMeshFragment, variant});
     for (const Pair& p : pairs) {
         GlProgram program;
         std::string error;
         EXPECT_TRUE(program.build(p.vertex, p.fragment, error, p.defines))
-            << p.name << ": " << error;
+            << p.name << " " << p.defines << ": " << error;
     }
 }
 

@@ -36,7 +36,13 @@ TEST(Primitives, TrianglesFaceOutwards) {
             ASSERT_GT(glm::length(n), 1e-7f) << "degenerate triangle " << i / 3;
             const Vec3 out = c.closed ? (a + b + d) / 3.0f : c.facing;
             ASSERT_GT(glm::dot(n, out), 0) << "triangle " << i / 3 << " faces inwards";
+            // Normals, where a mesh has them, are its faces' own.
+            for (size_t k = 0; k < 3 && !mesh->normals.empty(); ++k)
+                ASSERT_NEAR(glm::length(mesh->normals[mesh->indices[i + k]] - glm::normalize(n)), 0,
+                            1e-5f)
+                    << "triangle " << i / 3;
         }
+        EXPECT_TRUE(mesh->normals.empty() || mesh->normals.size() == mesh->positions.size());
         for (const Vec3& p : mesh->positions)
             EXPECT_LE(glm::length(p - mesh->boundsCenter), mesh->boundsRadius + 1e-5f);
     }
@@ -54,8 +60,10 @@ TEST(Primitives, LowDetailMeshesKeepTheShapesSize) {
         EXPECT_NEAR(glm::length(mesh->lowDetail->boundsCenter - mesh->boundsCenter), 0, 1e-4f);
         EXPECT_FALSE(mesh->lowDetail->lowDetail);
     }
-    for (Primitive kind : {Primitive::Box, Primitive::Plane, Primitive::Quad})
+    for (Primitive kind : {Primitive::Box, Primitive::Plane, Primitive::Quad}) {
         EXPECT_FALSE(Mesh::primitive(kind)->lowDetail) << "nothing to save on flat shapes";
+        EXPECT_FALSE(Mesh::primitive(kind)->normals.empty()) << "flat shapes are lit per face";
+    }
 }
 
 TEST(Primitives, NamesAndSizes) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/TextRenderer.h"
 #include "render/RenderFixture.h"
@@ -170,6 +173,40 @@ TEST_F(SceneRender, FarRoundShapesUseTheirLowDetailMesh) {
         engine_->world().destroy(ball);
         engine_->frame(0);
     }
+}
+
+// Boxes are lit once per face from their normals, round shapes per pixel from
+// their slope: the two must agree, under rotation, uneven scale and the shear
+// of a turned box inside an unevenly scaled parent too.
+TEST_F(SceneRender, FacesLitFromNormalsMatchFacesLitFromTheirSlope) {
+    makeCamera(Vec3(0, 0, -6));
+    GameObject* sun = GameObject::create("Sun");
+    sun->addComponent<Light>();
+    sun->transform().setEulerAngles(Vec3(35, -50, 0));
+    GameObject* parent = GameObject::create("Stretch");
+    parent->transform().setLocalScale(Vec3(2.0f, 0.8f, 1.0f));
+    GameObject* box = makeBox(Vec3(0), Color::white(), Vec3(0.8f, 2.4f, 1.0f));
+    box->transform().setParent(&parent->transform(), false);
+    box->transform().setLocalEulerAngles(Vec3(25, 40, 30));
+    auto* r = box->getComponent<MeshRenderer>();
+    r->material = std::make_shared<Material>();
+    r->material->color = Color(0.7f, 0.7f, 0.7f);
+    renderFrame();
+    const std::vector<uint8_t> fromNormals = pixels_;
+    auto slopeBox = std::make_shared<Mesh>(*Mesh::primitive(Primitive::Box));
+    slopeBox->normals.clear();
+    r->mesh = slopeBox;
+    renderFrame();
+    ASSERT_EQ(pixels_.size(), fromNormals.size());
+    int worst = 0;
+    std::set<int> shades;
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        for (size_t k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(int(pixels_[i + k]) - int(fromNormals[i + k])));
+        shades.insert(pixels_[i] / 16);
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GE(shades.size(), 3u) << "the faces should be lit differently";
 }
 
 // Batched instances keep their own transforms and colours.
