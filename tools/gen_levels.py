@@ -934,7 +934,7 @@ def hud_prefab():
              Source={"object": "./Hitmarker", "component": "AudioSource"},
              Hitsound="hit_tick", Killsound="kill_confirm")])
     hit = ui("HitOverlay", "fill", (0, 0), (0, 0), active=False,
-             comps=[image("scope", rgba(0.8, 0.05, 0.05, 0.45)),
+             comps=[image("vignette", rgba(0.8, 0.05, 0.05, 0.45)),
                     comp("Disableit", Timedelay=0.6)])
 
     # The end panel, shared by level complete and level fail.
@@ -1041,7 +1041,7 @@ def hud_prefab():
         Healthvalue="./Allcontrols/HealthBar/HealthFill",
         Hiteffect="./HitOverlay",
         # Light, medium and heavy: a red vignette, a rounded wash, a full wash.
-        Bloodlevel1="scope",
+        Bloodlevel1="vignette",
         Bloodlevel2="panel",
         Bloodlevel3="white",
         Headshotobj="./Headshot",

@@ -359,6 +359,18 @@ std::shared_ptr<Texture> disc() {
     return c.texture("circle");
 }
 
+// Clear in the middle, thickening towards the edges and most in the corners:
+// tinted by its image, the wash of a light wound that leaves the aim clear.
+std::shared_ptr<Texture> vignette() {
+    Canvas c(256, 256);
+    c.each(c.all(), [](Vec2 p, float* px) {
+        const Vec2 q = (p - Vec2(128, 128)) / 128.0f;
+        const float t = std::clamp((glm::length(q) - 0.55f) / 0.75f, 0.0f, 1.0f);
+        Canvas::over(px, kWhite, t * t * (3 - 2 * t));
+    });
+    return c.texture("vignette");
+}
+
 std::shared_ptr<Texture> white() {
     auto t = Texture::fromPixels("white", 4, 4, std::vector<uint8_t>(64, 255));
     t->smooth = false;
@@ -369,9 +381,9 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",     "scope",         "scope2", "scope3", "scope4",     "scope5",
-        "joystick_base", "joystick_knob", "button", "panel",  "health_bar", "star",
-        "lock",          "coin",          "white",  "circle", "hitmarker",  "scope_flash"};
+        "crosshair",     "scope",  "scope2",    "scope3",      "scope4",  "scope5", "joystick_base",
+        "joystick_knob", "button", "panel",     "health_bar",  "star",    "lock",   "coin",
+        "white",         "circle", "hitmarker", "scope_flash", "vignette"};
     return n;
 }
 
@@ -407,6 +419,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "circle") return {disc()};
     if (name == "hitmarker") return {hitmarker()};
     if (name == "scope_flash") return {scopeFlash()};
+    if (name == "vignette") return {vignette()};
     return {};
 }
 

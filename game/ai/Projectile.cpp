@@ -67,6 +67,14 @@ void Projectile::onEnable() {
     hit_ = false;
     pushed_ = false;
     struck_.reset();
+    showTracer(true);
+}
+
+// A bullet that has struck waits a moment for its push; its tracer, stuck in
+// what it hit (the player's eye, for a shot at the player), must not show.
+void Projectile::showTracer(bool on) {
+    for (Transform* child : transform().children())
+        child->gameObject().setActive(on);
 }
 
 void Projectile::update() {
@@ -106,6 +114,7 @@ void Projectile::fly(float dt) {
 
 void Projectile::strike(const RaycastHit& hit, Vec3 direction) {
     hit_ = true;
+    showTracer(false);
     transform().setPosition(hit.point);
     GameObject& target = *hit.gameObject;
     struck_ = hit.rigidbody;

@@ -41,6 +41,7 @@ public:
 private:
     void fly(float dt);
     void strike(const RaycastHit& hit, Vec3 direction);
+    void showTracer(bool on);
 
     float age_ = 0.0f;
     float sinceHit_ = 0.0f;

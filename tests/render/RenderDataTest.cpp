@@ -103,6 +103,10 @@ TEST(RenderData, GeneratedSpritesExistAndLookRight) {
     auto scope = Assets::get<Texture>("scope");
     EXPECT_EQ(scope->pixel(2, 2).a, 1.0f);
     EXPECT_LT(scope->pixel(scope->width / 2 + 100, scope->height / 2 + 100).a, 0.05f);
+    // The wound wash leaves the aim clear and covers the corners.
+    auto wash = Assets::get<Texture>("vignette");
+    EXPECT_LT(wash->pixel(wash->width / 2, wash->height / 2).a, 0.01f);
+    EXPECT_GT(wash->pixel(2, 2).a, 0.9f);
     // Button faces are nine-sliced.
     EXPECT_GT(Sprites::generate("button").border.x, 0);
 }

@@ -122,6 +122,21 @@ TEST_F(ProjectileTest, PassesOtherTriggersButStopsAtThePlayersOwn) {
     EXPECT_FLOAT_EQ(player->hitpoints, 84);
 }
 
+TEST_F(ProjectileTest, ItsTracerGoesOutAtTheHitAndShowsAgainWhenFiredAgain) {
+    target(2.5f, "Player");
+    Projectile* p = fire();
+    GameObject* tracer = GameObject::create("Tracer");
+    tracer->transform().setParent(&p->transform(), false);
+    engine.frame(kFrame);
+    EXPECT_TRUE(tracer->activeSelf()) << "in flight";
+    while (!p->hasHit())
+        engine.frame(kFrame);
+    EXPECT_FALSE(tracer->activeSelf()) << "stuck in the player's eye";
+    p->gameObject().setActive(false);
+    p->gameObject().setActive(true);
+    EXPECT_TRUE(tracer->activeSelf()) << "the pool fires it again";
+}
+
 TEST_F(ProjectileTest, PushesAStruckBodyAFrameLater) {
     GameObject* crate = GameObject::create("Crate");
     crate->transform().setPosition({0, 0, 2.0f});
