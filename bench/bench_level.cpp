@@ -94,6 +94,36 @@ BENCHMARK(BM_LevelFrame)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
 
+// Building `count` shipped characters, one physics step, then tearing them
+// down; counter: cost per character, which stays flat when both are linear.
+void BM_BuildAndTearDown(benchmark::State& state) {
+    Log::setEnabled(false);
+    const int count = int(state.range(0));
+    Engine engine;
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {200, 1, 200};
+    const int looks[] = {1, 2, 3, 4, 5, 6, 20, 21};
+    std::vector<GameObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < count; ++i) {
+            const Vec3 at(-90.0f + float(i % 20) * 9.0f, 0, -80.0f + float(i / 20) * 3.0f);
+            made.push_back(instantiate("AIplayer" + std::to_string(looks[i % 8]), at,
+                                       Quat(1, 0, 0, 0)));
+        }
+        engine.frame(1.0f / 60.0f);
+        for (GameObject* g : made)
+            engine.world().destroy(g);
+        engine.frame(1.0f / 60.0f);
+    }
+    state.counters["us_per_character"] = benchmark::Counter(
+        double(count) * double(state.iterations()) * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Log::setEnabled(true);
+}
+BENCHMARK(BM_BuildAndTearDown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // A shipped prefab, or none.
 std::shared_ptr<Prefab> shipped(const std::string& name) {
     auto loaded = Prefab::load(name);

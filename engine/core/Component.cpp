@@ -77,6 +77,7 @@ void Component::runDestroy() {
     }
     if (awoken_) onDestroy();
     releaseHandle();
+    World::structureChanged();
 }
 
 void Component::invoke(std::string_view operation, float seconds) {

@@ -105,6 +105,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->bind(this);
     components_.push_back(std::move(component));
+    World::structureChanged();
     world_.registerComponent(c);
     if (activeInHierarchy_) {
         c->runAwake();

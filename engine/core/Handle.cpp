@@ -3,27 +3,14 @@
 #include <vector>
 
 namespace vantage {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty: the null handle
-    return s;
-}
-std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-}  // namespace
 
 Handle HandleTable::acquire(Object* object) {
-    auto& s = slots();
+    auto& s = slots_;
+    if (s.empty()) s.emplace_back();
     uint32_t index;
-    if (!freeSlots().empty()) {
-        index = freeSlots().back();
-        freeSlots().pop_back();
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
     } else {
         index = uint32_t(s.size());
         s.push_back({});
@@ -33,20 +20,13 @@ Handle HandleTable::acquire(Object* object) {
 }
 
 void HandleTable::release(Handle handle) {
-    auto& s = slots();
+    auto& s = slots_;
     if (handle.slot == 0 || handle.slot >= s.size()) return;
     Slot& slot = s[handle.slot];
     if (slot.generation != handle.generation || !slot.object) return;
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
-    freeSlots().push_back(handle.slot);
-}
-
-Object* HandleTable::resolve(Handle handle) {
-    const auto& s = slots();
-    if (handle.slot == 0 || handle.slot >= s.size()) return nullptr;
-    const Slot& slot = s[handle.slot];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    freeSlots_.push_back(handle.slot);
 }
 
 Object::Object() : handle_(HandleTable::acquire(this)) {}

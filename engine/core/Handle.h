@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vantage {
 
@@ -18,7 +19,21 @@ public:
     static Handle acquire(Object* object);
     // Frees the slot; every handle to it reads as absent from now on.
     static void release(Handle handle);
-    static Object* resolve(Handle handle);
+    // Inline: every Ref read in a frame comes through here.
+    static Object* resolve(Handle handle) {
+        if (handle.slot >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[handle.slot];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // Slot 0 stays empty: the null handle (generation 0) never matches it.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeSlots_;
 };
 
 // Base of everything a Ref can point at.

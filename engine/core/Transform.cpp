@@ -12,6 +12,7 @@ uint64_t nextVersion() {
     return ++counter;
 }
 uint64_t gHierarchyVersion = 1;
+uint64_t gAnyScaleVersion = 1;
 }  // namespace
 
 int Transform::siblingIndex() const {
@@ -29,6 +30,7 @@ void Transform::setSiblingIndex(int index) {
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, int(c.size()));
     c.insert(c.begin() + index, this);
+    World::structureChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -104,7 +106,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         }
     }
     ++gHierarchyVersion;
+    World::structureChanged();
     markDirty();
+    markScaleChanged();
     owner_.onParentChanged();
 }
 
@@ -130,6 +134,26 @@ void Transform::markDirty() {
     }
 }
 
+void Transform::markScaleChanged() {
+    // Scale changes are rare next to moves, so the whole subtree is walked.
+    const uint64_t v = nextVersion();
+    gAnyScaleVersion = v;
+    thread_local std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->scaleVersion_ = v;
+        for (Transform* c : t->children_)
+            stack.push_back(c);
+    }
+}
+
+uint64_t Transform::anyScaleVersion() {
+    return gAnyScaleVersion;
+}
+
 uint64_t Transform::hierarchyVersion() {
     return gHierarchyVersion;
 }
@@ -141,6 +165,7 @@ uint64_t Transform::version() const {
 
 void Transform::removeChildLink(Transform& child) {
     children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+    World::structureChanged();
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -154,6 +179,7 @@ void Transform::setLocalRotation(Quat q) {
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     markDirty();
+    markScaleChanged();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {

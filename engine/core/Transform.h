@@ -71,6 +71,11 @@ public:
     // Bumped on every change of this transform or an ancestor; lets systems
     // (colliders, renderers) notice moves cheaply.
     uint64_t version() const;
+    // Bumped when the scale of this transform or an ancestor changes (or it
+    // changes parent): scale-dependent shapes rebuild only then.
+    uint64_t scaleVersion() const { return scaleVersion_; }
+    // Bumped by any scale change anywhere: unchanged, no scale needs a look.
+    static uint64_t anyScaleVersion();
     // Bumped whenever any transform changes parent.
     static uint64_t hierarchyVersion();
     // Engine side: forget a child that is being freed.
@@ -78,6 +83,7 @@ public:
 
 private:
     void markDirty();
+    void markScaleChanged();
     void detachFromParent();
 
     GameObject& owner_;
@@ -92,6 +98,7 @@ private:
     uint64_t version_ = 1;  // of this transform's own last change
     // Newest change of this transform or an ancestor, as of the last recompute.
     mutable uint64_t worldVersion_ = 1;
+    uint64_t scaleVersion_ = 1;
 };
 
 }  // namespace vantage

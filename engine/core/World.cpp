@@ -190,6 +190,7 @@ void World::runPendingStarts() {
 
 void World::flushDestroyed() {
     if (dying_.empty()) return;
+    structureChanged();
     std::vector<GameObject*> dying;
     dying.swap(dying_);
     // The world's lists let go of dead components before their objects free them.

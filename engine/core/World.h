@@ -40,6 +40,11 @@ public:
     void flushDestroyed();
     void updateDelayedDestroys();
 
+    // Bumped when any object gains or loses a component, or any parent link
+    // or order of children changes: caches of a subtree's make-up check it.
+    static uint64_t structureVersion() { return structureVersion_; }
+    static void structureChanged() { ++structureVersion_; }
+
     // Engine side.
     void addRoot(GameObject& object);
     void removeRoot(GameObject& object);
@@ -85,6 +90,7 @@ private:
         double at;
     };
     std::vector<Delayed> delayed_;
+    static inline uint64_t structureVersion_ = 1;
 };
 
 template <typename F>

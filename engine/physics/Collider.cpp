@@ -31,7 +31,11 @@ void Collider::shapePose(Vec3& position, Quat& rotation) const {
 }
 
 Vec3 Collider::absScale() const {
-    const uint64_t v = transform().version();
+    // Most syncs see no scale change anywhere and read no Transform.
+    const uint64_t any = Transform::anyScaleVersion();
+    if (any == anyScaleSeen_) return scale_;
+    anyScaleSeen_ = any;
+    const uint64_t v = transform().scaleVersion();
     if (v != scaleVersion_) {
         scale_ = glm::abs(transform().lossyScale());
         scaleVersion_ = v;
@@ -140,7 +144,7 @@ void Collider::sync(PhysicsWorld& world) {
     if (objectInWorld_)
         placeObject(world);
     else if (compoundOwner_ && &compoundOwner_->gameObject() != &gameObject())
-        compoundOwner_->placePart(*this);
+        compoundOwner_->placePart(world, *this);
     else
         notePlaced();  // on the body's own object it moves with the body
 }

@@ -75,7 +75,7 @@ public:
     void setWorldSlot(int slot) { worldSlot_ = slot; }
 
 protected:
-    // The Transform's scale without sign, computed once per move.
+    // The Transform's scale without sign, computed again only when a scale changes.
     Vec3 absScale() const;
 
 private:
@@ -92,6 +92,7 @@ private:
     ShapeKey builtKey_;
     uint64_t seenVersion_ = 0;
     mutable uint64_t scaleVersion_ = 0;
+    mutable uint64_t anyScaleSeen_ = 0;
     mutable Vec3 scale_{1.0f};
     bool builtTrigger_ = false;
     bool objectInWorld_ = false;

@@ -44,6 +44,9 @@ void Joint::onDisable() {
 }
 
 void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
+    // Built joints are taken down when either body leaves, so while one stands
+    // only a new connected body can call for another.
+    if (constraint_ && connectedBody.handle() == builtWith_) return;
     Rigidbody* own = own_.get();
     if (!own) {
         own = getComponent<Rigidbody>();
@@ -63,6 +66,7 @@ void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
     constraint_ = create(*a, b, frameA, frameB);
     bodyA_ = a;
     bodyB_ = b;
+    builtWith_ = connectedBody.handle();
     ownBuilt_ = own;
     otherBuilt_ = b ? other : nullptr;
     own->addJoint(*this);

@@ -50,6 +50,7 @@ private:
     Rigidbody* otherBuilt_ = nullptr;
     btRigidBody* bodyA_ = nullptr;
     btRigidBody* bodyB_ = nullptr;
+    Handle builtWith_;
     bool registered_ = false;
 };
 

@@ -307,7 +307,7 @@ void PhysicsWorld::syncBody(Rigidbody& r) {
     const std::vector<Collider*> members = r.members();
     for (Collider* c : members)
         c->sync(*this);
-    r.sync(Time::fixedDeltaTime());
+    r.sync(*this, Time::fixedDeltaTime());
 }
 
 void PhysicsWorld::addJoint(Joint& j) {
@@ -370,7 +370,7 @@ void PhysicsWorld::syncTransforms() {
         colliders_[i]->sync(*this);
     const float dt = Time::fixedDeltaTime();
     for (Rigidbody* r : bodies_)
-        r->sync(dt);
+        r->sync(*this, dt);
     for (Joint* j : joints_)
         j->buildConstraint(*world_);
 }

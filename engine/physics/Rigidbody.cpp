@@ -124,7 +124,7 @@ void Rigidbody::rebuildCompound() {
     body_->activate(true);
 }
 
-void Rigidbody::placePart(Collider& c) {
+void Rigidbody::placePart(PhysicsWorld& world, Collider& c) {
     c.notePlaced();
     if (!compound_) return;
     const btTransform pose = childPose(c);
@@ -135,12 +135,12 @@ void Rigidbody::placePart(Collider& c) {
             old.getRotation().dot(pose.getRotation()) > 1.0f - 1e-7f)
             return;
         compound_->updateChildTransform(i, pose, true);
-        if (body_->getBroadphaseHandle()) PhysicsWorld::get().updateAabb(*body_);
+        if (body_->getBroadphaseHandle()) world.updateAabb(*body_);
         return;
     }
 }
 
-void Rigidbody::placeFromTransform() {
+void Rigidbody::placeFromTransform(PhysicsWorld& world) {
     const Transform& t = transform();
     seenVersion_ = t.version();
     const btTransform pose = toBt(t.position(), t.rotation());
@@ -150,13 +150,13 @@ void Rigidbody::placeFromTransform() {
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
     }
-    if (body_->getBroadphaseHandle()) PhysicsWorld::get().updateAabb(*body_);
+    if (body_->getBroadphaseHandle()) world.updateAabb(*body_);
 }
 
-void Rigidbody::sync(float dt) {
+void Rigidbody::sync(PhysicsWorld& world, float dt) {
     if (!body_) return;
     applyProperties(dt);
-    if (transform().version() != seenVersion_) placeFromTransform();
+    if (transform().version() != seenVersion_) placeFromTransform(world);
 }
 
 void Rigidbody::writeBack() {

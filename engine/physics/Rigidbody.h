@@ -74,7 +74,7 @@ public:
     // Rebuilds the compound from its parts and re-enters the world.
     void rebuildCompound();
     // Moves one part to where its Transform now is.
-    void placePart(Collider& c);
+    void placePart(PhysicsWorld& world, Collider& c);
     // Colliders attached to it, parts or not.
     void addMember(Collider& c);
     void removeMember(Collider& c);
@@ -83,7 +83,7 @@ public:
     void removeJoint(Joint& j);
     const std::vector<Joint*>& joints() const { return joints_; }
     // Applies changed fields and follows a moved Transform (before a step or query).
-    void sync(float dt);
+    void sync(PhysicsWorld& world, float dt);
     // Dynamic bodies: the step's pose to the Transform.
     void writeBack();
     void beforeStep() { preStepVelocity_ = velocity(); }
@@ -103,7 +103,7 @@ private:
     void applyMass();
     void updateFlags();
     void switchKind();
-    void placeFromTransform();
+    void placeFromTransform(PhysicsWorld& world);
     btTransform childPose(const Collider& c) const;
 
     std::unique_ptr<btRigidBody> body_;

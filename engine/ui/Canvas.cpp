@@ -88,7 +88,8 @@ void Canvas::updateAll() {
 }
 
 void Canvas::updateLayout() {
-    auto* rect = getComponent<RectTransform>();
+    if (gathered_ != World::structureVersion()) gather();
+    RectTransform* rect = nodes_.empty() ? nullptr : nodes_[0].rect;
     if (!rect) return;
     graphics_.clear();
     Rect own = rect->rect();
@@ -105,33 +106,48 @@ void Canvas::updateLayout() {
         if (t.localScale() != Vec3(s, s, 1)) t.setLocalScale(Vec3(s, s, 1));
         own = rect->rect();
     }
-    place(gameObject(), own);
-    layoutChildren(transform(), own);
-}
-
-void Canvas::layoutChildren(const Transform& parent, const Rect& parentRect) {
-    for (const Transform* child : parent.children()) {
-        GameObject& g = child->gameObject();
+    place(nodes_[0], own);
+    // Parents come before their children, so each takes its parent's rectangle.
+    nodeRects_.resize(nodes_.size());
+    nodeRects_[0] = own;
+    for (size_t i = 1; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        const Rect& parentRect = nodeRects_[size_t(n.parent)];
         Rect childRect{};
-        // The parent's rectangle is passed down, not looked up again per child.
-        if (auto* r = g.getComponent<RectTransform>()) {
-            r->applyLayout(parentRect);
-            childRect = r->rectIn(parentRect);
+        if (n.rect) {
+            n.rect->applyLayout(parentRect);
+            childRect = n.rect->rectIn(parentRect);
         }
-        place(g, childRect);
-        layoutChildren(*child, childRect);
+        nodeRects_[i] = childRect;
+        place(n, childRect);
     }
 }
 
-void Canvas::place(GameObject& object, const Rect& rect) {
-    const auto list = object.getComponents<Graphic>();
-    if (list.empty()) return;
-    const Transform& t = object.transform();
+void Canvas::addNode(const Transform& t, RectTransform* rect, int parent) {
+    const auto list = t.gameObject().getComponents<Graphic>();
+    nodes_.push_back({&t, rect, parent, uint32_t(nodeGraphics_.size()), uint32_t(list.size())});
+    nodeGraphics_.insert(nodeGraphics_.end(), list.begin(), list.end());
+    const int self = int(nodes_.size()) - 1;
+    for (const Transform* child : t.children())
+        addNode(*child, child->gameObject().getComponent<RectTransform>(), self);
+}
+
+void Canvas::gather() {
+    gathered_ = World::structureVersion();
+    nodes_.clear();
+    nodeGraphics_.clear();
+    addNode(transform(), getComponent<RectTransform>(), -1);
+}
+
+void Canvas::place(const Node& node, const Rect& rect) {
+    if (node.graphicCount == 0) return;
+    const Transform& t = *node.transform;
     const Mat4& m = t.localToWorldMatrix();
     const Vec3 normal(m[2]);
     const bool flat = std::abs(normal.x) < 1e-6f && std::abs(normal.y) < 1e-6f && normal.z != 0;
-    for (Graphic* g : list)
-        graphics_.push_back({Ref<Graphic>(g), rect, m, t.version(), flat});
+    for (uint32_t k = 0; k < node.graphicCount; ++k)
+        graphics_.push_back(
+            {Ref<Graphic>(nodeGraphics_[node.firstGraphic + k]), rect, m, t.version(), flat});
 }
 
 bool Canvas::hits(const Placed& p, Vec2 screen) {

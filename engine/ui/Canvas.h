@@ -8,6 +8,7 @@
 namespace vantage {
 
 class Graphic;
+class RectTransform;
 
 // Root of an interface drawn over the screen (screen-space overlay). Canvases
 // draw in ascending `sortingOrder`, equal orders by their root's order in the
@@ -54,11 +55,26 @@ public:
     bool drawsBefore(const Canvas& other) const;
 
 private:
-    void layoutChildren(const Transform& parent, const Rect& parentRect);
-    void place(GameObject& object, const Rect& rect);
+    // An object below the canvas as the layout visits it, depth first.
+    struct Node {
+        const Transform* transform;
+        RectTransform* rect;  // null: the object has no rectangle of its own
+        int parent;           // index of the parent's node, -1 for the canvas
+        uint32_t firstGraphic;
+        uint32_t graphicCount;
+    };
+    // The subtree's objects and their components, found again only when the
+    // world's structure changed, so a frame's layout casts and compares nothing.
+    void gather();
+    void addNode(const Transform& t, RectTransform* rect, int parent);
+    void place(const Node& node, const Rect& rect);
     int rootOrder() const;
 
     std::vector<Placed> graphics_;
+    std::vector<Node> nodes_;
+    std::vector<Graphic*> nodeGraphics_;
+    std::vector<Rect> nodeRects_;
+    uint64_t gathered_ = 0;
 };
 
 }  // namespace vantage

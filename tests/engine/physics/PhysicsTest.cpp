@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -204,6 +205,53 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndFieldChanges) {
     EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
     g->setActive(false);
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+
+    // Scale reaches a collider from any ancestor, and from a new parent.
+    auto holderAt = [](const char* name, float depth) {
+        GameObject* h = GameObject::create(name);
+        h->transform().setPosition({0, 0, 20});
+        h->transform().setLocalScale({1, 1, depth});
+        return h;
+    };
+    GameObject* holder = holderAt("Holder", 1);
+    GameObject* part = box("Part", {0, 0, 20}, Vec3(1), 0, &holder->transform());
+    auto nearFace = [&] {
+        physics.syncTransforms();
+        const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(nearFace(), 19.5f, 1e-4f);
+    holder->transform().setLocalScale({1, 1, 10});
+    EXPECT_NEAR(nearFace(), 15.0f, 1e-4f);
+    part->transform().setParent(&holderAt("Other", 4)->transform(), false);
+    EXPECT_NEAR(nearFace(), 18.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, JointFollowsANewConnectedBody) {
+    auto body = [&](const char* name, Vec3 at) {
+        GameObject* g = box(name, at, Vec3(1));
+        g->addComponent<Rigidbody>()->setKinematic(true);
+        return g->getComponent<Rigidbody>();
+    };
+    Rigidbody* a = body("A", {0, 0, 0});
+    Rigidbody* b = body("B", {1, 0, 0});
+    Rigidbody* c = body("C", {-1, 0, 0});
+    auto* joint = a->gameObject().addComponent<HingeJoint>();
+    joint->connectedBody = b;
+    steps(1);
+    ASSERT_TRUE(joint->built());
+    EXPECT_EQ(b->joints().size(), 1u);
+    joint->connectedBody = c;
+    steps(1);
+    EXPECT_TRUE(joint->built());
+    EXPECT_TRUE(b->joints().empty());
+    EXPECT_EQ(c->joints().size(), 1u);
+    c->setEnabled(false);
+    steps(1);
+    EXPECT_FALSE(joint->built()) << "its body left";
+    c->setEnabled(true);
+    steps(1);
+    EXPECT_TRUE(joint->built()) << "and came back";
 }
 
 TEST_F(PhysicsTest, CollidersFindTheirBodyThroughEnablesAndReparenting) {

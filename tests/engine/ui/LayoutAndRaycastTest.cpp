@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
@@ -62,6 +64,47 @@ TEST_F(LayoutTest, ChildrenFollowParentAndTransformScaleRotation) {
     EXPECT_NEAR(r->screenCenter().x, 960, 0.01f);
     EXPECT_NEAR(r->screenCenter().y, 640, 0.01f);
     EXPECT_EQ(hitNames({960, 640}).front(), "Child");
+}
+
+TEST_F(LayoutTest, LayoutKeepsUpWithTheInterfacesMakeUp) {
+    GameObject* a = element("A", {500, 500}, {100, 100});
+    GameObject* b = element("B", {500, 500}, {100, 100});
+    GameObject* panel = element("Panel", {1500, 500}, {100, 100});
+    GameObject* bare = GameObject::create("Bare", &canvasObject->transform());
+    auto* bareRect = bare->addComponent<RectTransform>();
+    bareRect->anchorMin = bareRect->anchorMax = Vec2(0);
+    bareRect->anchoredPosition = {500, 500};
+    step();
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(hitNames({500, 500}), (Names{"B", "A"}));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Names hits;  // at (500, 500), topmost first
+    };
+    const Case cases[] = {
+        {"order of siblings", [&] { b->transform().setSiblingIndex(0); }, {"A", "B"}},
+        {"a graphic added", [&] { bare->addComponent<Image>(); }, {"Bare", "A", "B"}},
+        {"a graphic destroyed",
+         [&] { engine.world().destroy(a->getComponent<Image>()); },
+         {"Bare", "B"}},
+        {"a new parent",
+         [&] {
+             b->transform().setParent(&panel->transform(), false);
+             auto* r = b->getComponent<RectTransform>();
+             r->anchorMin = r->anchorMax = Vec2(0.5f);
+             r->anchoredPosition = {0, 0};
+         },
+         {"Bare"}},
+        {"an object destroyed", [&] { engine.world().destroy(bare); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        step();
+        step();  // and once more after the destroyed are freed
+        EXPECT_EQ(hitNames({500, 500}), c.hits) << c.change;
+    }
+    EXPECT_EQ(hitNames({1500, 500}), (Names{"B", "Panel"})) << "moved with its new parent";
 }
 
 TEST_F(LayoutTest, TweenedLocalPositionIsReadBackIntoAnchoredPosition) {
