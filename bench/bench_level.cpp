@@ -109,17 +109,16 @@ void BM_BuildAndTearDown(benchmark::State& state) {
         made.clear();
         for (int i = 0; i < count; ++i) {
             const Vec3 at(-90.0f + float(i % 20) * 9.0f, 0, -80.0f + float(i / 20) * 3.0f);
-            made.push_back(instantiate("AIplayer" + std::to_string(looks[i % 8]), at,
-                                       Quat(1, 0, 0, 0)));
+            made.push_back(
+                instantiate("AIplayer" + std::to_string(looks[i % 8]), at, Quat(1, 0, 0, 0)));
         }
         engine.frame(1.0f / 60.0f);
         for (GameObject* g : made)
             engine.world().destroy(g);
         engine.frame(1.0f / 60.0f);
     }
-    state.counters["us_per_character"] = benchmark::Counter(
-        double(count) * double(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_character"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Log::setEnabled(true);
 }
 BENCHMARK(BM_BuildAndTearDown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
