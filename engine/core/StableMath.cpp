@@ -39,11 +39,16 @@ double cosPoly(double r) {
     return 1.0 - r2 * t;
 }
 
-// x = k * pi/2 + r, |r| <= pi/4 (a little more for huge x, where floats have
-// no fraction left anyway).
+// x = k * pi/2 + r, |r| <= pi/4.
 double reduce(double x, long long& k) {
+    k = 0;
+    if (!std::isfinite(x)) return x - x;  // NaN, as the library gives
+    // Far past any angle the game turns through (a scene file may hold one):
+    // fold it into one turn first, exactly, so the series stays finite.
+    if (std::fabs(x) > 1e6) x = std::fmod(x, 2.0 * kPi);
     const double q = std::nearbyint(x / kHalfPi);
-    k = (long long)q;
+    // Only the quadrant matters; q itself may be past any integer type.
+    k = (long long)std::fmod(q, 4.0);
     return (x - q * kHalfPiHi) - q * kHalfPiLo;
 }
 

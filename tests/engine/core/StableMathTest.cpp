@@ -112,6 +112,11 @@ TEST(StableMathTest, EdgeValuesFollowTheLibrary) {
     EXPECT_TRUE(std::isnan(stable::log(-1.0f)));
     EXPECT_TRUE(std::isnan(stable::pow(-2.0f, 0.5f)));
     EXPECT_TRUE(std::isnan(stable::sin(inf)));
+    // Angles past any integer (a scene file may hold one): a value, never a fault.
+    for (float huge : {1.7e30f, -3e38f}) {
+        EXPECT_LE(std::fabs(stable::sin(huge)), 1.0f) << huge;
+        EXPECT_LE(std::fabs(stable::cos(huge)), 1.0f) << huge;
+    }
     EXPECT_TRUE(std::isnan(stable::cos(nan)));
     EXPECT_TRUE(std::isnan(stable::atan2(nan, 1.0f)));
 }
