@@ -109,7 +109,9 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
             Log::error(error_);
             return;
         }
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+    if (!skyPrograms_[0].build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !skyPrograms_[1].build(shaders::kSkyVertex, shaders::kSkyFragment, error,
+                               "#define NIGHT\n") ||
         !overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
         error_ = "shaders do not build: " + error;
         Log::error(error_);
@@ -286,14 +288,20 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    skyProgram_.use();
-    skyProgram_.set("uViewToWorld", glm::inverse(view));
-    skyProgram_.set("uTanHalf", Vec2(tanHalf * camera.aspect(), tanHalf));
-    skyProgram_.set("uTop", rgb(look.skyTopColor));
-    skyProgram_.set("uHorizon", rgb(look.skyHorizonColor));
-    skyProgram_.set("uGround", rgb(look.skyGroundColor));
-    skyProgram_.set("uSunDirection", glm::normalize(sunDirection));
-    skyProgram_.set("uSunColor", sunColor);
+    // A dark zenith is night: the sun's disc gives way to stars and a moon.
+    const Vec3 top = rgb(look.skyTopColor);
+    const float night =
+        std::clamp(1.0f - glm::dot(top, Vec3(0.3f, 0.59f, 0.11f)) * 10.0f, 0.0f, 1.0f);
+    GlProgram& sky = skyPrograms_[night > 0 ? 1 : 0];
+    sky.use();
+    sky.set("uViewToWorld", glm::inverse(view));
+    sky.set("uTanHalf", Vec2(tanHalf * camera.aspect(), tanHalf));
+    sky.set("uTop", top);
+    sky.set("uHorizon", rgb(look.skyHorizonColor));
+    sky.set("uGround", rgb(look.skyGroundColor));
+    sky.set("uSunDirection", glm::normalize(sunDirection));
+    sky.set("uSunColor", sunColor);
+    if (night > 0) sky.set("uNight", night);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -76,7 +76,9 @@ private:
     int width_ = 1, height_ = 1;
     // Mesh shader variants, as `shaders::kMeshVariants` lists them.
     std::array<GlProgram, 6> meshPrograms_;
-    GlProgram skyProgram_, overlayProgram_;
+    // The sky by day and by night.
+    std::array<GlProgram, 2> skyPrograms_;
+    GlProgram overlayProgram_;
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0;

@@ -116,6 +116,8 @@ void main() {
 }
 )";
 
+// Built twice: by day (a bright zenith) the stars and moon are left out, as a
+// software rasteriser would run their code for every sky pixel anyway.
 inline constexpr const char* kSkyFragment = R"(
 in vec3 vDirection;
 uniform vec3 uTop;
@@ -123,16 +125,20 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+#ifdef NIGHT
+uniform float uNight;  // 0 by day, 1 in full night
+#endif
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDirection);
     vec3 color = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
                             : mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
     float sun = max(dot(d, -uSunDirection), 0.0);
-    // By night (a dark zenith) the sun's disc gives way to stars and a moon.
-    float night = clamp(1.0 - dot(uTop, vec3(0.3, 0.59, 0.11)) * 10.0, 0.0, 1.0);
+#ifdef NIGHT
+    // By night the sun's disc gives way to stars and a moon.
+    float night = uNight;
     color += uSunColor * (pow(sun, 900.0) * 2.0 * (1.0 - night) + pow(sun, 12.0) * 0.18);
-    if (night > 0.0 && d.y > 0.0) {
+    if (d.y > 0.0) {
         vec3 cell = floor(d * 260.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
         float star = step(0.9975, h) * (0.45 + 0.55 * fract(h * 911.0));
@@ -143,6 +149,9 @@ void main() {
         color = mix(color, vec3(0.93, 0.92, 0.84), disc * night);
         color += vec3(0.5, 0.55, 0.7) * pow(max(m, 0.0), 600.0) * 0.25 * night;
     }
+#else
+    color += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.18);
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

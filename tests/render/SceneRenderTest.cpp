@@ -4,6 +4,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TextRenderer.h"
 #include "render/RenderFixture.h"
 
@@ -224,6 +225,34 @@ TEST_F(SceneRender, InstancesOfOneMeshKeepTheirColours) {
         const int channel[3] = {p.r, p.g, p.b};
         EXPECT_GT(channel[i], 200) << i;
         EXPECT_LT(channel[0] + channel[1] + channel[2] - channel[i], 40) << i;
+    }
+}
+
+// The sky by day and by night is drawn by two shaders: the moon shows under a
+// dark zenith, at dusk faintly, and never under a day sky.
+TEST_F(SceneRender, MoonShowsOnlyInTheNightSky) {
+    struct Case {
+        Color top;
+        int minBright, maxBright;  // the red channel where the moon stands
+    };
+    const Case cases[] = {{Color(0, 0, 0.02f), 225, 255},
+                          {Color(0.04f, 0.05f, 0.15f), 60, 210},
+                          {RenderLook{}.skyTopColor, 0, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top.b);
+        GameObject* look = GameObject::create("Look");
+        auto* settings = look->addComponent<RenderSettings>();
+        settings->skyTopColor = c.top;
+        settings->skyHorizonColor = Color(0.08f, 0.12f, 0.25f);
+        // Looking straight at the moon.
+        GameObject* cam = makeCamera(Vec3(0), Vec3(-24.78f, 22.62f, 0));
+        renderFrame();
+        const Rgb p = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GE(p.r, c.minBright);
+        EXPECT_LE(p.r, c.maxBright);
+        engine_->world().destroy(cam);
+        engine_->world().destroy(look);
+        engine_->frame(0);
     }
 }
 
