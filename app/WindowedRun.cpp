@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -106,7 +107,7 @@ int runWindowed(const AppOptions& given) {
         // Frame figures for the report, from the frame after the warm-up on:
         // the first frames load the level and compile shaders.
         constexpr int kWarmUpFrames = 30;
-        double frameMs = 0, renderMs = 0, cpuMs = 0, lastCpu = 0;
+        double frameMs = 0, renderMs = 0, cpuMs = 0, lastCpu = 0, triangles = 0;
         int measured = 0;
         while (open && !session->finished()) {
             const bool wasFullscreen = window->fullscreen();
@@ -130,6 +131,7 @@ int runWindowed(const AppOptions& given) {
                 frameMs += double(now - last) / frequency * 1000.0;
                 cpuMs += cpuNow - lastCpu;
                 renderMs += renderer->stats().cpuMs;
+                triangles += renderer->stats().triangles;
                 ++measured;
             }
             lastCpu = cpuNow;
@@ -154,6 +156,8 @@ int runWindowed(const AppOptions& given) {
                     report["render_cpu_ms"] = renderMs / measured;
                     // On a busy machine wall time swings; the CPU the frames took much less.
                     report["frame_cpu_ms"] = cpuMs / measured;
+                    // What the rasteriser was given: its cost on the calling thread.
+                    report["triangles"] = std::lround(triangles / measured);
                 }
                 std::printf("%s\n", report.dump().c_str());
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 
@@ -161,6 +162,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteTextures(1, &whiteTexture_);
+    if (layerFramebuffer_) glDeleteFramebuffers(1, &layerFramebuffer_);
+    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
 }
 
 std::string Renderer::glRendererName() {
@@ -443,9 +446,117 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     glBindVertexArray(0);
 }
 
+bool Renderer::KeptOverlay::operator==(const KeptOverlay& o) const {
+    if (width != o.width || height != o.height || counts != o.counts || textures != o.textures ||
+        vertices.size() != o.vertices.size())
+        return false;
+    return std::memcmp(vertices.data(), o.vertices.data(),
+                       vertices.size() * sizeof(Overlay::Vertex)) == 0;
+}
+
+void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {
+    const auto& batches = overlay_.batches();
+    for (size_t i : runs) {
+        const uint32_t texture = cache_.texture(batches[i].texture);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+        glDrawArrays(GL_TRIANGLES, GLint(batches[i].first), GLsizei(batches[i].count));
+        ++stats_.drawCalls;
+    }
+}
+
+// Draws the kept runs into the layer when they changed; false when the layer
+// cannot be used (they changed this frame, or no framebuffer).
+bool Renderer::keepOverlay(const std::vector<size_t>& kept) {
+    KeptOverlay now;
+    now.width = width_;
+    now.height = height_;
+    const auto& batches = overlay_.batches();
+    const auto& vertices = overlay_.vertices();
+    for (size_t i : kept) {
+        const Overlay::Batch& b = batches[i];
+        now.vertices.insert(now.vertices.end(), vertices.begin() + ptrdiff_t(b.first),
+                            vertices.begin() + ptrdiff_t(b.first + b.count));
+        now.textures.emplace_back(b.texture, b.texture ? b.texture->version : 0);
+        now.counts.push_back(b.count);
+    }
+    // What moves every frame is drawn as it is: the layer pays off only for
+    // what holds still, so a change waits one frame before it is kept.
+    const bool still = now == lastOverlay_;
+    lastOverlay_ = std::move(now);
+    if (!still) {
+        layerDrawn_ = false;
+        return false;
+    }
+    if (layerBroken_) return false;
+    if (layerDrawn_) return true;
+    if (layerWidth_ != width_ || layerHeight_ != height_) {
+        if (!layerTexture_) glGenTextures(1, &layerTexture_);
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!layerFramebuffer_) glGenFramebuffers(1, &layerFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_,
+                               0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::error("the interface layer cannot be drawn into; the interface is drawn directly");
+            glDeleteFramebuffers(1, &layerFramebuffer_);
+            glDeleteTextures(1, &layerTexture_);
+            layerFramebuffer_ = layerTexture_ = 0;
+            layerBroken_ = true;  // not tried again
+            return false;
+        }
+        layerWidth_ = width_;
+        layerHeight_ = height_;
+    }
+    // Blending into a clear layer leaves colours premultiplied by coverage,
+    // which is what showing it over the scene needs.
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawOverlayRuns(kept);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    layerDrawn_ = true;
+    return true;
+}
+
 void Renderer::drawOverlay() {
     stats_.overlayImages = int(overlay_.imageCount());
-    if (overlay_.vertices().empty()) return;
+    const auto& batches = overlay_.batches();
+    const auto& vertices = overlay_.vertices();
+    if (vertices.empty()) {
+        lastOverlay_ = {};
+        layerDrawn_ = false;
+        return;
+    }
+    // Runs showing a render target change every frame and are drawn directly,
+    // and so is whatever lies over one of them, to keep the order where they meet.
+    struct Bounds {
+        Vec2 lo, hi;
+    };
+    std::vector<Bounds> direct;
+    std::vector<size_t> kept, drawn;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Overlay::Batch& b = batches[i];
+        Bounds box{Vec2(1e30f), Vec2(-1e30f)};
+        for (size_t v = b.first; v < b.first + b.count; ++v) {
+            box.lo = glm::min(box.lo, vertices[v].position);
+            box.hi = glm::max(box.hi, vertices[v].position);
+        }
+        bool live = b.texture && b.texture->renderTarget;
+        for (const Bounds& d : direct)
+            live = live || (box.lo.x < d.hi.x && d.lo.x < box.hi.x && box.lo.y < d.hi.y &&
+                            d.lo.y < box.hi.y);
+        if (live) direct.push_back(box);
+        (live ? drawn : kept).push_back(i);
+    }
+
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -456,13 +567,65 @@ void Renderer::drawOverlay() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.vertices().size() * sizeof(Overlay::Vertex)),
-                 overlay_.vertices().data(), GL_STREAM_DRAW);
-    for (const Overlay::Batch& batch : overlay_.batches()) {
-        const uint32_t texture = cache_.texture(batch.texture);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-        glDrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+
+    // The layer is shown through the 16-pixel cells the kept runs touch, each once.
+    layerCells_.clear();
+    if (!kept.empty()) {
+        constexpr int kCell = 16;
+        const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
+        std::vector<uint8_t> touched(size_t(columns) * size_t(rows), 0);
+        for (size_t i : kept)
+            for (size_t t = batches[i].first; t + 2 < batches[i].first + batches[i].count; t += 3) {
+                Vec2 lo = vertices[t].position, hi = lo;
+                for (size_t k = 1; k < 3; ++k) {
+                    lo = glm::min(lo, vertices[t + k].position);
+                    hi = glm::max(hi, vertices[t + k].position);
+                }
+                const int x0 = std::clamp(int(std::floor(lo.x)) / kCell, 0, columns - 1);
+                const int x1 = std::clamp(int(std::ceil(hi.x)) / kCell, 0, columns - 1);
+                const int y0 = std::clamp(int(std::floor(lo.y)) / kCell, 0, rows - 1);
+                const int y1 = std::clamp(int(std::ceil(hi.y)) / kCell, 0, rows - 1);
+                for (int y = y0; y <= y1; ++y)
+                    std::fill_n(touched.begin() + ptrdiff_t(y * columns + x0), x1 - x0 + 1, 1);
+            }
+        const Vec2 screen{float(width_), float(height_)};
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns;) {
+                if (!touched[size_t(y * columns + x)]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < columns && touched[size_t(y * columns + x)])
+                    ++x;
+                const Vec2 lo(float(start * kCell), float(y * kCell));
+                const Vec2 hi(float(std::min(x * kCell, width_)),
+                              float(std::min((y + 1) * kCell, height_)));
+                const Vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
+                for (const Vec2& c : corners)
+                    layerCells_.push_back({c, c / screen, Color::white()});
+            }
+    }
+    // One upload: the frame's runs, then the layer's cells.
+    const size_t total = vertices.size() + layerCells_.size();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(Overlay::Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Overlay::Vertex)),
+                    vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vertices.size() * sizeof(Overlay::Vertex)),
+                    GLsizeiptr(layerCells_.size() * sizeof(Overlay::Vertex)), layerCells_.data());
+    if (!kept.empty() && keepOverlay(kept)) {
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glDrawArrays(GL_TRIANGLES, GLint(vertices.size()), GLsizei(layerCells_.size()));
         ++stats_.drawCalls;
+        stats_.overlayKept = int(kept.size());
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawOverlayRuns(drawn);
+    } else {
+        std::vector<size_t> all(batches.size());
+        std::iota(all.begin(), all.end(), size_t(0));
+        drawOverlayRuns(all);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -28,6 +28,8 @@ public:
         int instances = 0;
         int triangles = 0;  // of meshes, every camera
         int overlayImages = 0;
+        // Interface runs shown from the kept picture of the still interface.
+        int overlayKept = 0;
         // CPU time the calling thread spent in the last render(), GL calls
         // included, waits for the rasteriser not.
         double cpuMs = 0;
@@ -68,6 +70,16 @@ private:
     void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
                    const RenderLook& look, bool sky);
     void drawOverlay();
+    // What the still part of the interface looked like when last kept.
+    struct KeptOverlay {
+        std::vector<Overlay::Vertex> vertices;
+        std::vector<std::pair<std::shared_ptr<Texture>, uint64_t>> textures;  // held: no reuse
+        std::vector<size_t> counts;
+        int width = 0, height = 0;
+        bool operator==(const KeptOverlay&) const;
+    };
+    void drawOverlayRuns(const std::vector<size_t>& runs);
+    bool keepOverlay(const std::vector<size_t>& kept);
 
     Engine& engine_;
     Engine::HookId hook_ = 0;
@@ -88,6 +100,14 @@ private:
     // The mesh each item is drawn with by the current camera (its own or low detail).
     std::vector<const std::shared_ptr<Mesh>*> meshes_;
     Overlay overlay_;
+    // The interface that stays the same from frame to frame is drawn once into
+    // `layerTexture_` and shown from there: one plain copy per pixel instead of
+    // every filtered, blended image over it.
+    KeptOverlay lastOverlay_;
+    bool layerDrawn_ = false, layerBroken_ = false;
+    uint32_t layerFramebuffer_ = 0, layerTexture_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    std::vector<Overlay::Vertex> layerCells_;
     UiPainter painter_;
     OverlaySource overlaySource_;
     Stats stats_;

@@ -26,6 +26,7 @@ TEST(BootWindow, TheBootTimelineAcceptsConsentAndReachesTheMenu) {
     EXPECT_GT(report.value("frame_ms", -1.0), 0.0) << run.out;
     EXPECT_GT(report.value("frame_cpu_ms", -1.0), 0.0) << run.out;
     EXPECT_GT(report.value("render_cpu_ms", -1.0), 0.0) << run.out;
+    EXPECT_GE(report.value("triangles", -1), 0) << run.out;
     EXPECT_GT(report.value("peak_rss_mb", -1.0), 1.0) << run.out;
 }
 

@@ -256,4 +256,70 @@ TEST_F(SceneRender, MoonShowsOnlyInTheNightSky) {
     }
 }
 
+// An interface that holds still is shown from a kept picture of it; what
+// changes shows in the frame it changes, a render target stays live, and what
+// lies over it stays over it.
+TEST_F(SceneRender, StillInterfaceIsShownFromAKeptPictureOfIt) {
+    Camera* main = makeCamera(Vec3(0, 50, -5))->getComponent<Camera>();
+    main->clearFlags = CameraClearFlags::SolidColor;
+    main->backgroundColor = Color::black();
+    auto target = Texture::makeRenderTarget("map", 32, 32);
+    Camera* map = mapCamera(target);
+    auto label = TextRenderer::shared().render("KILLS 3/5", true, 28);
+    ASSERT_TRUE(label);
+    Color panel;
+    renderer_->setOverlaySource([&](Overlay& out) {
+        OverlayImage back = OverlayImage::fromRect({20, 20, 280, 200});
+        back.color = panel;
+        out.add(back);
+        OverlayImage text = OverlayImage::fromRect(
+            {30, float(kHeight - 30 - label->height), float(label->width), float(label->height)});
+        text.texture = label;
+        out.add(text);
+        OverlayImage raw = OverlayImage::fromRect({200, 100, 100, 100});
+        raw.texture = target;
+        out.add(raw);
+        OverlayImage star = OverlayImage::fromRect({240, 140, 20, 20});
+        star.color = Color(1, 1, 0);
+        out.add(star);
+    });
+    struct Frame {
+        Color panel, map;
+        bool kept;
+    };
+    const Frame frames[] = {{Color(1, 1, 1, 0.5f), Color(0, 1, 0), false},
+                            {Color(1, 1, 1, 0.5f), Color(0, 0, 1), true},
+                            {Color(1, 0, 0, 0.5f), Color(0, 0, 1), false},
+                            {Color(1, 0, 0, 0.5f), Color(0, 1, 0), true}};
+    std::vector<uint8_t> direct;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(&f - frames);
+        panel = f.panel;
+        map->backgroundColor = f.map;
+        renderFrame();
+        EXPECT_EQ(renderer_->stats().overlayKept > 0, f.kept);
+        const Rgb back = pixel(60, 160), shown = pixel(210, 130), star = pixel(250, 90);
+        EXPECT_NEAR(back.r, f.panel.r * 127.5f, 2);
+        EXPECT_NEAR(back.g, f.panel.g * 127.5f, 2);
+        EXPECT_NEAR(shown.g, f.map.g * 255, 1);
+        EXPECT_NEAR(shown.b, f.map.b * 255, 1);
+        EXPECT_TRUE(star.r > 250 && star.g > 250 && star.b < 5) << "the star went under the map";
+        if (!f.kept) {
+            direct = pixels_;
+            continue;
+        }
+        // Away from the live map, the kept picture is the directly drawn one.
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (x >= 200 && x < 300 && y >= 40 && y < 140) continue;
+                const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
+                for (size_t c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(pixels_[i + c]) - int(direct[i + c])));
+            }
+        EXPECT_LE(worst, 2);
+    }
+    renderer_->setOverlaySource(nullptr);
+}
+
 }  // namespace vantage::test
