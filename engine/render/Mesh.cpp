@@ -88,9 +88,10 @@ void faceNormals(Mesh& m) {
     }
 }
 
-// `coarse` halves the round shapes' segments and rings.
-std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
-    const int detail = coarse ? 2 : 1;
+// Detail 0 is the full shape; 1 halves the round shapes' segments and rings;
+// 2 keeps only their outline for shapes a pixel or two across.
+std::shared_ptr<Mesh> build(Primitive kind, int detail = 0) {
+    const int divide = detail == 1 ? 2 : 1;
     auto m = std::make_shared<Mesh>();
     switch (kind) {
         case Primitive::None:
@@ -109,24 +110,25 @@ std::shared_ptr<Mesh> build(Primitive kind, bool coarse = false) {
             break;
         }
         case Primitive::Sphere: {
-            auto p = arc({0, 0}, 0.5f, -kPi / 2, kPi / 2, 8 / detail);
+            auto p = arc({0, 0}, 0.5f, -kPi / 2, kPi / 2, detail == 2 ? 2 : 8 / divide);
             p.front().x = p.back().x = 0;
-            lathe(*m, p, 12 / detail);
+            lathe(*m, p, detail == 2 ? 6 : 12 / divide);
             orientAway(*m, Vec3(0));
             break;
         }
         case Primitive::Capsule: {
-            auto p = arc({0, -0.5f}, 0.5f, -kPi / 2, 0, 4 / detail);
-            const auto top = arc({0, 0.5f}, 0.5f, 0, kPi / 2, 4 / detail);
+            const int steps = detail == 2 ? 1 : 4 / divide;
+            auto p = arc({0, -0.5f}, 0.5f, -kPi / 2, 0, steps);
+            const auto top = arc({0, 0.5f}, 0.5f, 0, kPi / 2, steps);
             p.insert(p.end(), top.begin(), top.end());
             p.front().x = p.back().x = 0;
-            lathe(*m, p, 12 / detail);
+            lathe(*m, p, detail == 2 ? 6 : 12 / divide);
             orientAway(*m, Vec3(0));
             break;
         }
         case Primitive::Cylinder:
             // An even count keeps the shape, and its bounds, symmetric.
-            lathe(*m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, coarse ? 6 : 14);
+            lathe(*m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, std::array{14, 6, 4}[detail]);
             orientAway(*m, Vec3(0));
             break;
         case Primitive::Plane:
@@ -171,8 +173,10 @@ std::shared_ptr<Mesh> Mesh::primitive(Primitive kind) {
         slot->name = EnumNames<Primitive>::names[size_t(kind)];
         if (kind == Primitive::Sphere || kind == Primitive::Capsule ||
             kind == Primitive::Cylinder) {
-            slot->lowDetail = build(kind, true);
+            slot->lowDetail = build(kind, 1);
             slot->lowDetail->name = slot->name + " (low detail)";
+            slot->lowDetail->lowDetail = build(kind, 2);
+            slot->lowDetail->lowDetail->name = slot->name + " (outline)";
         }
     }
     return slot;

@@ -27,7 +27,7 @@ struct Mesh {
     Vec3 boundsCenter{0.0f};
     float boundsRadius = 0;
     // The same shape in fewer triangles, drawn where it covers a few pixels;
-    // null where the mesh is simple already.
+    // null where the mesh is simple already. It may have a coarser one again.
     std::shared_ptr<Mesh> lowDetail;
 
     void computeBounds();

@@ -38,8 +38,11 @@ struct Renderer::DrawItem {
 namespace {
 
 constexpr int kInstanceFloats = kInstanceVec4s * 4;
-// Below this radius on screen, in pixels, round shapes use their low-detail mesh.
+// Below these radii on screen, in pixels, round shapes use their low-detail
+// mesh, then its outline, and anything smaller than a pixel is left out.
 constexpr float kLowDetailPixels = 4.0f;
+constexpr float kOutlinePixels = 1.5f;
+constexpr float kHiddenPixels = 0.35f;
 
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -316,11 +319,30 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
 void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
                          const RenderLook& look, bool sky) {
     const auto planes = frustumPlanes(projection * view);
+    const Vec3 eye = camera.transform().position();
+    // Round shapes that cover a few pixels are drawn in fewer triangles, and
+    // what covers less than a pixel not at all: the rasteriser's cost per
+    // triangle is what a crowd far away costs.
+    const float pixelsPerRadian =
+        camera.pixelRect().height /
+        (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
+    distances_.resize(items_.size());
+    meshes_.resize(items_.size());
     std::vector<uint32_t> opaque, transparent;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
         if (!camera.drawsLayer(item.layer) || item.color.a <= 0) continue;
         if (!sphereVisible(planes, item.centre, item.radius)) continue;
+        const float squared = glm::dot(item.centre - eye, item.centre - eye);
+        const float distance = std::sqrt(squared);
+        const float pixels =
+            distance > item.radius ? item.radius * pixelsPerRadian / distance : 1e9f;
+        if (pixels < kHiddenPixels) continue;
+        const std::shared_ptr<Mesh>* mesh = &item.mesh;
+        for (float below : {kLowDetailPixels, kOutlinePixels})
+            if (pixels < below && (*mesh)->lowDetail) mesh = &(*mesh)->lowDetail;
+        meshes_[i] = mesh;
+        distances_[i] = squared;
         (item.material->transparent ? transparent : opaque).push_back(i);
     }
     if (opaque.empty() && transparent.empty()) {
@@ -329,24 +351,6 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     }
     // Batched by mesh and surface; near instances first within a batch so the
     // depth test rejects hidden pixels before they are shaded.
-    const Vec3 eye = camera.transform().position();
-    distances_.resize(items_.size());
-    for (uint32_t i = 0; i < items_.size(); ++i)
-        distances_[i] = glm::dot(items_[i].centre - eye, items_[i].centre - eye);
-    // Round shapes that cover a few pixels are drawn in fewer triangles: the
-    // rasteriser's cost per triangle is what a crowd far away costs.
-    const float pixelsPerRadian =
-        camera.pixelRect().height /
-        (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
-    meshes_.resize(items_.size());
-    for (const auto* list : {&opaque, &transparent})
-        for (uint32_t i : *list) {
-            const DrawItem& item = items_[i];
-            const float distance = std::sqrt(distances_[i]);
-            const bool small = distance > item.radius &&
-                               item.radius * pixelsPerRadian < kLowDetailPixels * distance;
-            meshes_[i] = small && item.mesh->lowDetail ? &item.mesh->lowDetail : &item.mesh;
-        }
     std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
         const DrawItem &x = items_[a], &y = items_[b];
         if (*meshes_[a] != *meshes_[b]) return *meshes_[a] < *meshes_[b];

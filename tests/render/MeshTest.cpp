@@ -21,8 +21,8 @@ TEST(Primitives, TrianglesFaceOutwards) {
     for (const Case& c : cases) {
         auto mesh = Mesh::primitive(c.kind);
         ASSERT_TRUE(mesh);
-        meshes.emplace_back(mesh, c);
-        if (mesh->lowDetail) meshes.emplace_back(mesh->lowDetail, c);
+        for (; mesh; mesh = mesh->lowDetail)
+            meshes.emplace_back(mesh, c);
     }
     for (const auto& [mesh, c] : meshes) {
         SCOPED_TRACE(mesh->name);
@@ -48,17 +48,22 @@ TEST(Primitives, TrianglesFaceOutwards) {
     }
 }
 
-// Round shapes far away are drawn from their low-detail mesh: fewer
-// triangles, the same size, so the swap cannot be seen as a jump.
+// Round shapes far away are drawn from their low-detail mesh, and further
+// still from its outline: fewer triangles each time, the same size, so the
+// swap cannot be seen as a jump.
 TEST(Primitives, LowDetailMeshesKeepTheShapesSize) {
     for (Primitive kind : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder}) {
         auto mesh = Mesh::primitive(kind);
-        SCOPED_TRACE(mesh->name);
-        ASSERT_TRUE(mesh->lowDetail);
-        EXPECT_LE(mesh->lowDetail->indices.size() * 2, mesh->indices.size());
-        EXPECT_NEAR(mesh->lowDetail->boundsRadius, mesh->boundsRadius, 1e-4f);
-        EXPECT_NEAR(glm::length(mesh->lowDetail->boundsCenter - mesh->boundsCenter), 0, 1e-4f);
-        EXPECT_FALSE(mesh->lowDetail->lowDetail);
+        int levels = 0;
+        for (auto coarser = mesh->lowDetail; coarser;
+             mesh = coarser, coarser = coarser->lowDetail) {
+            SCOPED_TRACE(coarser->name);
+            ++levels;
+            EXPECT_LE(coarser->indices.size() * 3, mesh->indices.size() * 2);
+            EXPECT_NEAR(coarser->boundsRadius, mesh->boundsRadius, 1e-4f);
+            EXPECT_NEAR(glm::length(coarser->boundsCenter - mesh->boundsCenter), 0, 1e-4f);
+        }
+        EXPECT_EQ(levels, 2) << EnumNames<Primitive>::names[size_t(kind)];
     }
     for (Primitive kind : {Primitive::Box, Primitive::Plane, Primitive::Quad}) {
         EXPECT_FALSE(Mesh::primitive(kind)->lowDetail) << "nothing to save on flat shapes";

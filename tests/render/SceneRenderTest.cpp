@@ -150,18 +150,21 @@ TEST_F(SceneRender, RenderTextureCameraRedrawsAtItsInterval) {
     }
 }
 
-// Round shapes that cover a few pixels are drawn in fewer triangles, and still drawn.
+// Round shapes that cover a few pixels are drawn in fewer triangles, and still
+// drawn; what covers less than a pixel is left out.
 TEST_F(SceneRender, FarRoundShapesUseTheirLowDetailMesh) {
     const auto sphere = Mesh::primitive(Primitive::Sphere);
     const int full = int(sphere->indices.size() / 3),
-              low = int(sphere->lowDetail->indices.size() / 3);
+              low = int(sphere->lowDetail->indices.size() / 3),
+              outline = int(sphere->lowDetail->lowDetail->indices.size() / 3);
     struct Case {
         float distance, scale;
         int triangles;
     };
-    // 240 pixels high at 60 degrees: a 1 m ball is 42 pixels across at 5 m and
-    // 3 at 60 m; a 20 m ball is 69 at 60 m.
-    const Case cases[] = {{5, 1, full}, {60, 1, low}, {60, 20, full}};
+    // 240 pixels high at 60 degrees: a 1 m ball is 42 pixels across at 5 m,
+    // 3.5 at 60 m, 2.3 at 90 m and 0.5 at 400 m; a 20 m ball is 69 at 60 m.
+    const Case cases[] = {
+        {5, 1, full}, {60, 1, low}, {90, 1, outline}, {400, 1, 0}, {60, 20, full}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         GameObject* cam = makeCamera(Vec3(0, 0, -c.distance));
@@ -169,7 +172,7 @@ TEST_F(SceneRender, FarRoundShapesUseTheirLowDetailMesh) {
         ball->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
         renderFrame();
         EXPECT_EQ(renderer_->stats().triangles, c.triangles);
-        EXPECT_TRUE(isRed(pixel(kWidth / 2, kHeight / 2)));
+        EXPECT_EQ(isRed(pixel(kWidth / 2, kHeight / 2)), c.triangles > 0);
         engine_->world().destroy(cam);
         engine_->world().destroy(ball);
         engine_->frame(0);
