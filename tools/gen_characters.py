@@ -680,7 +680,11 @@ def populations():
     # Level 2 (night): the player on the centre vantage roof at (14, 33, -10.7),
     # looking north up avenue x = 0 and across streets z = 60 and z = 120.
     eye2 = (14, -10.7)
-    guard = (62, 118)
+    # The guard keeps the corner east of the avenue 60 crossing, 95 m off, where
+    # the block in front just leaves him in sight; his barrier stands far enough
+    # out that the default scope shows 70 px of him above it (at the street 120
+    # corner, 140 m off, it left 37 px).
+    guard = (70, 58)
     population(2, enemies=[
         spawner("Patrol1", 1, (3, 40), 0, "Walk", "Avenue0", loop=True),
         spawner("Patrol2", 2, (-20, 57), 90, "Walk", "Street60", loop=True),
@@ -705,12 +709,14 @@ def populations():
         ("Street120", [(40, 117), (-10, 117)]),
         ("CrowdWest", [(-50, 60), (-50, 20)]),
     ], fails=[fail_point("EscapeWest", (-42, 60), (4, 2.5, 12))],
-        props=[cover("GuardCover", guard, eye2)])
+        props=[cover("GuardCover", guard, eye2, gap=1.8)])
 
     # Level 3 (day): the player on the east vantage roof at (49, 24, -8.7),
     # looking north up avenue x = 60 and along streets z = 60 and z = 120.
     eye3 = (49, -8.7)
-    lookout, gunman = (57, 118), (70, 66)
+    # The lookout watches avenue 60 by the gunman's corner, 86 m off: at street
+    # 120, 130 m off, his barrier left 36 px of him in the default scope.
+    lookout, gunman = (64, 72), (70, 66)
     taker, hostage = (64, 108), (64.4, 107.0)
     bomb = (30, 63)
     population(3, enemies=[
@@ -748,7 +754,8 @@ def populations():
         ("CrowdNorth", [(48, 61), (58, 95)]),
     ], fails=[fail_point("EscapeWest", (-17, 60), (4, 2.5, 12)),
               fail_point("Bombpoint", (bomb[0], 63), (4, 2.5, 4), tag="Bombtrigger")],
-        props=[cover("LookoutCover", lookout, eye3), cover("GunmanCover", gunman, eye3)])
+        props=[cover("LookoutCover", lookout, eye3, gap=1.8),
+               cover("GunmanCover", gunman, eye3)])
 
     missions.populations(sys.modules[__name__])
 
