@@ -33,6 +33,6 @@ shot() {  # picture level timeline frame
 }
 shot scope.png 2 win_level2.json 367
 shot hitmarker.png 2 win_level2.json 376
-shot bulletcam.png 3 win_level3.json 2200
+shot bulletcam.png 3 win_level3.json 2174
 shot panel-complete.png 2 win_level2.json 1560
 shot panel-fail.png 3 die_level3.json 2540
