@@ -658,7 +658,7 @@ def level_tables():
     by level number). They live in the scene, the widget wiring in the HUD prefab."""
     objectives = [
         "Eliminate the gunmen patrolling the market street.",
-        "Take out the lookouts on the rooftops before they raise the alarm.",
+        "Take out the lookouts in the streets before they raise the alarm.",
         "Stop the courier before he reaches the getaway car.",
         "Clear the armed guards from the bank's front steps.",
         "Neutralise the hostage takers. Do not hit the hostages.",
