@@ -267,6 +267,15 @@ void Session::frame(float delta) {
                             .count();
 }
 
+bool Session::liveInputTaken() const {
+    if (replay_ && size_t(framesRun_) < replay_->deltas.size()) return false;
+    return !scripted_ || scripted_->finished();
+}
+
+void Session::postLive(const InputEvent& event) {
+    if (liveInputTaken()) Input::get().post(event);
+}
+
 std::string Session::lastAttempt() const {
     if (replay_) return options_.replayFile;
     return recorder_ ? recorder_->lastSaved().string() : std::string();

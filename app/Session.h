@@ -7,6 +7,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/DataDir.h"
 
 namespace vantage {
@@ -38,6 +39,12 @@ public:
     // A run from the boot scene has opened the menu and played its timeline.
     bool bootOver() const;
     int framesRun() const { return framesRun_; }
+    // Input from the window. While a replay's recorded frames or an input
+    // timeline drive the game it is dropped: a pointer crossing the window or
+    // another window taking focus would make the run play out otherwise than
+    // recorded. Then the player has the game.
+    void postLive(const InputEvent& event);
+    bool liveInputTaken() const;
     std::string reportJson() const;
 
     Engine& engine() { return *engine_; }

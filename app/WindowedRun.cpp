@@ -12,7 +12,6 @@
 #include "app/Replay.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
@@ -93,9 +92,9 @@ int runWindowed(const AppOptions& given) {
         auto renderer = std::make_shared<Renderer>(session->engine());
         if (!renderer->ready()) return fail(renderer->error());
         session->engine().services().provide<Renderer>(renderer);
-        Input& input = Input::get();
-        window->setListener([&input](const SDL_Event& event) {
-            if (auto e = inputEventFromSdl(event)) input.post(*e);
+        Session* live = session.get();
+        window->setListener([live](const SDL_Event& event) {
+            if (auto e = inputEventFromSdl(event)) live->postLive(*e);
         });
         Log::info("renderer: ", Renderer::glRendererName(), window->gles() ? " (OpenGL ES)" : "");
 

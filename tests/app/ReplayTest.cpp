@@ -11,6 +11,7 @@
 #include "app/Replay.h"
 #include "app/Session.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/SdlWindow.h"
 #include "game/level/Levelshandler.h"
 #include "support/RunGame.h"
@@ -112,21 +113,27 @@ TEST(ReplayTest, AnAttemptStartedMidRunReplaysFromWhereItStarted) {
     EXPECT_EQ(again.value("frames", 0), int(replay->deltas.size()));
 }
 
+// Level 2's scripted win up to its first kill (frame 440), played `how`
+// (headless or in a window) into `data`, where its replay is kept.
+void playToFirstKill(const test::TempDir& data, const std::string& how, nlohmann::json& report) {
+    const auto played = test::runGame("--level 2 --seed 1 --frames 440 --report json --input " +
+                                          std::string(VANTAGE_TEST_DATA) +
+                                          "/win_level2.json --data-dir " + data.str() + " " + how,
+                                      false, "timeout 900 ");
+    ASSERT_EQ(played.status, 0);
+    report = test::lastJsonLine(played.out);
+    ASSERT_GE(report.value("Noofenemieskilled", 0), 1) << report;
+    ASSERT_EQ(replaysIn(data).size(), 1u);
+}
+
 // Played in a small window, replayed headless and in a window of its own:
 // all three end alike.
 TEST(ReplayTest, WindowAttemptReplaysTheSameHeadlessAndInTheWindow) {
     if (!windowAvailable()) GTEST_SKIP() << "no display with a GL context";
     test::TempDir data;
-    const auto played =
-        test::runGame(std::string("--level 2 --seed 1 --frames 440 --report json ") +
-                          "--window 320x180 --input " + VANTAGE_TEST_DATA +
-                          "/win_level2.json --data-dir " + data.str(),
-                      false, "timeout 600 ");
-    ASSERT_EQ(played.status, 0);
-    const auto original = test::lastJsonLine(played.out);
-    ASSERT_GE(original.value("Noofenemieskilled", 0), 1) << original;
+    nlohmann::json original;
+    ASSERT_NO_FATAL_FAILURE(playToFirstKill(data, "--window 320x180", original));
     const auto files = replaysIn(data);
-    ASSERT_EQ(files.size(), 1u);
     const auto replay = Replay::load(files[0].string());
     ASSERT_TRUE(replay) << replay.error().what();
     EXPECT_EQ(replay->screen, Vec2(320, 180));
@@ -138,6 +145,66 @@ TEST(ReplayTest, WindowAttemptReplaysTheSameHeadlessAndInTheWindow) {
                                       false, "timeout 600 ");
     EXPECT_EQ(window.status, 0);
     EXPECT_EQ(state(test::lastJsonLine(window.out)), state(original));
+}
+
+// What a window posts on its own, whatever the run: the pointer entering at
+// the screen's middle, a press there, focus going to another window, Escape.
+void postStrayInput(Session& session) {
+    const Vec2 middle(160, 90);
+    for (const InputEvent& e :
+         {InputEvent::mouseMove(middle, Coords::PixelsTopLeft),
+          InputEvent::mouseDown(0, middle, Coords::PixelsTopLeft), InputEvent::focusLost(),
+          InputEvent::keyDown(Key::Escape), InputEvent::mouseUp(0, middle, Coords::PixelsTopLeft),
+          InputEvent::keyUp(Key::Escape)})
+        session.postLive(e);
+}
+
+// While a replay or an input timeline drives the game the window's own input
+// is left out, so the run ends as recorded on any screen; once the recording
+// is over the player's input counts again.
+TEST(ReplayTest, WindowInputIsLeftOutWhileARecordingDrivesTheGame) {
+    test::TempDir data;
+    nlohmann::json original;
+    ASSERT_NO_FATAL_FAILURE(playToFirstKill(data, "--headless", original));
+    const auto files = replaysIn(data);
+    const auto recorded = Replay::load(files[0].string());
+    ASSERT_TRUE(recorded) << recorded.error().what();
+
+    struct Case {
+        const char* name;
+        bool replay;
+    };
+    for (const Case c : {Case{"replay", true}, Case{"input timeline", false}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir elsewhere;
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = elsewhere.str();
+        if (c.replay) {
+            options.replayFile = files[0].string();
+        } else {
+            options.level = 2;
+            options.seed = 1;
+            options.seedGiven = true;
+            options.inputFile = std::string(VANTAGE_TEST_DATA) + "/win_level2.json";
+        }
+        Session session(options);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        // Every frame, through the aim drags and the shot.
+        for (int i = 0; i < int(recorded->deltas.size()); ++i) {
+            EXPECT_FALSE(session.liveInputTaken()) << "frame " << i;
+            postStrayInput(session);
+            session.frame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(state(nlohmann::json::parse(session.reportJson())), state(original));
+        if (c.replay) {
+            ASSERT_TRUE(session.liveInputTaken()) << "the recording is over";
+            session.postLive(InputEvent::keyDown(Key::Space));
+            session.frame(1.0f / 60.0f);
+            EXPECT_TRUE(Input::get().getKeyDown(Key::Space));
+        }
+    }
 }
 
 // The end panel's REPLAY, pressed once the scripted win of level 2 has shown
