@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "FrameBench.h"
 #include "app/Session.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
@@ -42,14 +42,9 @@ void BM_FeelFrame(benchmark::State& state) {
     const int level = int(state.range(0));
     const int without = int(state.range(1));
     Log::setEnabled(false);
-    WindowOptions windowOptions;
-    windowOptions.vsync = false;
+    auto window = bench::openFrameWindow(state);
+    if (!window) return;
     std::string error;
-    auto window = SdlWindow::open(windowOptions, error);
-    if (!window) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
     const auto dir = std::filesystem::temp_directory_path() /
                      ("vantage-bench-feel-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -90,16 +85,7 @@ void BM_FeelFrame(benchmark::State& state) {
         if (without & kRifle)
             for (Camera* c : every<Camera>(session.engine().world()))
                 c->cullingMask &= ~(1 << 9);
-        for (auto _ : state) {
-            window->pollEvents();
-            session.frame(1.0f / 60.0f);
-            window->swapBuffers();
-        }
-        benchmark::DoNotOptimize(renderer->readPixels());
-        state.counters["fps"] =
-            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["drawCalls"] = renderer->stats().drawCalls;
-        state.counters["instances"] = renderer->stats().instances;
+        bench::timeFrames(state, *window, *renderer, [&] { session.frame(1.0f / 60.0f); });
         if (shadow) shadow->color = shadowColor;
         session.engine().services().remove<Renderer>();
     }

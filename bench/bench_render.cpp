@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "FrameBench.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -94,14 +94,8 @@ void buildInterface() {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    WindowOptions options;
-    options.vsync = false;
-    std::string error;
-    auto window = SdlWindow::open(options, error);
-    if (!window) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    auto window = bench::openFrameWindow(state);
+    if (!window) return;
     Engine engine;
     Random::seed(7);
     auto renderer = std::make_shared<Renderer>(engine);
@@ -114,17 +108,7 @@ void BM_RenderFrame(benchmark::State& state) {
     buildInterface();
     engine.runFrames(3);
     window->swapBuffers();
-    for (auto _ : state) {
-        window->pollEvents();
-        engine.frame(1.0f / 60.0f);
-        window->swapBuffers();
-    }
-    // Swaps queue work; the last read-back waits for the GPU to finish it.
-    benchmark::DoNotOptimize(renderer->readPixels());
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = renderer->stats().drawCalls;
-    state.counters["instances"] = renderer->stats().instances;
+    bench::timeFrames(state, *window, *renderer, [&] { engine.frame(1.0f / 60.0f); });
     state.counters["triangles"] = renderer->stats().triangles;
     state.counters["interface"] = renderer->stats().overlayImages;
     state.counters["renderCpuMs"] = renderer->stats().cpuMs;

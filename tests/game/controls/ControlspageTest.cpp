@@ -18,9 +18,13 @@
 #include "game/level/UIcontrol.h"
 #include "game/menus/Settingspage.h"
 #include "tests/support/LoadText.h"
+#include "tests/support/SceneLookup.h"
 
 namespace vantage::game {
 namespace {
+
+using vantage::test::find;
+using vantage::test::shown;
 
 using S = Controlsettings;
 
@@ -66,15 +70,6 @@ protected:
         for (const auto& e : events)
             Input::get().post(e);
         engine.frame(1.0f / 60);
-    }
-    static GameObject* find(const std::string& path) {
-        GameObject* g = Engine::current().world().find(path, true);
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    static bool shown(const std::string& path) {
-        GameObject* g = find(path);
-        return g && g->activeInHierarchy();
     }
     static Rect rectOf(const std::string& path) {
         Canvas::updateAll();

@@ -6,6 +6,7 @@
 #include "game/level/Checkslidervalue.h"
 #include "game/weapons/genericShooter.h"
 #include "game/weapons/raycastfire.h"
+#include "tests/support/SceneLookup.h"
 
 namespace vantage::game::test {
 
@@ -225,9 +226,7 @@ void LevelFixture::build(int level) {
 }
 
 GameObject* LevelFixture::at(const std::string& path) {
-    GameObject* g = canvas->child(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
+    return vantage::test::find(canvas, path);
 }
 
 void LevelFixture::step(std::initializer_list<InputEvent> events) {

@@ -29,9 +29,13 @@
 #include "game/menus/Missionselectionpage.h"
 #include "game/menus/Settingspage.h"
 #include "tests/support/LoadText.h"
+#include "tests/support/SceneLookup.h"
 
 namespace vantage::game {
 namespace {
+
+using vantage::test::find;
+using vantage::test::shown;
 
 const std::string kMain = "Canvas/Mainpage";
 const std::string kMissions = "Canvas/Missionpage";
@@ -83,15 +87,6 @@ protected:
     void seconds(float s) {
         for (int i = 0; i < int(s * 60 + 0.5f); ++i)
             step();
-    }
-    static GameObject* find(const std::string& path) {
-        GameObject* g = Engine::current().world().find(path, true);
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    static bool shown(const std::string& path) {
-        GameObject* g = find(path);
-        return g && g->activeInHierarchy();
     }
     // A touch on the element's centre; the button must be under it and whole.
     void tap(const std::string& path) {

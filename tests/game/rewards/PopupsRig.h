@@ -17,6 +17,7 @@
 #include "game/core/Upgradepage.h"
 #include "game/rewards/DateController.h"
 #include "game/ui/ToastHandler.h"
+#include "tests/support/SceneLookup.h"
 
 namespace vantage::game {
 
@@ -53,15 +54,8 @@ struct PopupsRig {
         Log::setEnabled(true);
     }
 
-    GameObject* at(const std::string& path) const {
-        GameObject* g = root ? root->child(path) : nullptr;
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    bool shown(const std::string& path) const {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
+    GameObject* at(const std::string& path) const { return vantage::test::find(root, path); }
+    bool shown(const std::string& path) const { return vantage::test::shown(root, path); }
     std::string textOf(const std::string& path) const {
         GameObject* g = at(path);
         Text* t = g ? g->getComponent<Text>() : nullptr;
