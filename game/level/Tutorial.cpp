@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/UIcontrol.h"
 
@@ -28,6 +29,9 @@ VANTAGE_REGISTER(Tutorial, [](auto& t) {
 })
 
 namespace {
+
+// As a button's disabled colour.
+constexpr Color kLockedTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 using Action = Tutorial::Action;
 
@@ -172,7 +176,17 @@ void Tutorial::Enabelallbuttons() {
 }
 
 void Tutorial::Lock(const Ref<Image>& button, bool locked) {
-    if (button) button->raycastTarget = !locked;
+    Image* image = button.get();
+    if (!image) return;
+    image->raycastTarget = !locked;
+    // A locked control reads as locked: it and all drawn on it are dimmed. A
+    // button tints its own picture, so it shows its disabled colour instead.
+    GameObject& control = image->gameObject();
+    Selectable* selectable = control.getComponent<Selectable>();
+    if (selectable) selectable->interactable = !locked;
+    for (Graphic* g : control.getComponentsInChildren<Graphic>(true))
+        if (!selectable || selectable->targetGraphic.get() != g)
+            g->setTint(locked ? kLockedTint : Color::white());
 }
 
 void Tutorial::Show(const Ref<Image>& button, bool shown) {

@@ -53,7 +53,7 @@ public:
     void EnableCrouchbutton();
     void Enabelallbuttons();
 
-    // A locked button takes no touches.
+    // A locked button takes no touches and is drawn dimmed.
     static void Lock(const Ref<Image>& button, bool locked);
     static void Show(const Ref<Image>& button, bool shown);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -188,6 +190,62 @@ TEST_F(ShippedTutorial, PanelsNeverCoverAControl) {
                     EXPECT_FALSE(overlap(r, rectOf(find(std::string("Canvas/Allcontrols/") + c))))
                         << path << " covers " << c;
             }
+        }
+    }
+}
+
+// The drawn opacity of a control against its authored one, lowest and highest
+// over everything drawn on it.
+std::pair<float, float> drawnOpacity(const char* control) {
+    float lowest = 2, highest = 0;
+    GameObject* g = find(std::string("Canvas/Allcontrols/") + control);
+    for (Graphic* graphic : g ? g->getComponentsInChildren<Graphic>(true) : std::vector<Graphic*>{})
+        if (graphic->color.a > 0) {
+            const float k = graphic->drawColor().a / graphic->color.a;
+            lowest = std::min(lowest, k);
+            highest = std::max(highest, k);
+        }
+    return {lowest, highest};
+}
+
+// A locked control is drawn dimmed, with all that is on it; an open one as
+// authored. At the start, once looking around has opened the joystick, after
+// the last step, and on a level without a tutorial.
+TEST_F(ShippedTutorial, LockedControlsAreDrawnDimmed) {
+    struct Case {
+        int level;
+        int steps;  // 0: as loaded, 1: after the look drag, 8: all taught
+        std::vector<const char*> open;
+    };
+    const Case cases[] = {
+        {1, 0, {}},
+        {1, 1, {"Joystick"}},
+        {1, 8, {"Pause", "Joystick", "Fire", "Zoom", "Crouch", "Jump"}},
+        {2, 0, {"Pause", "Joystick", "Fire", "Zoom", "Crouch", "Jump"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", step " + std::to_string(c.steps));
+        load(c.level);
+        if (c.steps == 1) {
+            Input::get().post(InputEvent::fingerDown(2, {900, 600}));
+            frames(2);
+            Input::get().post(InputEvent::fingerMove(2, {940, 600}));
+            frames(2);
+            Input::get().post(InputEvent::fingerUp(2, {940, 600}));
+        }
+        if (c.steps == Tutorial::kLastStep) Tutorial::Obj->Enabelallbuttons();
+        frames(30);  // a button's colour fades
+        for (const char* control : {"Pause", "Joystick", "Fire", "Zoom", "Crouch", "Jump"}) {
+            const bool open = std::find_if(c.open.begin(), c.open.end(), [&](const char* o) {
+                                  return std::string(o) == control;
+                              }) != c.open.end();
+            // A hidden one is not drawn at all.
+            if (!find(std::string("Canvas/Allcontrols/") + control)->activeInHierarchy()) continue;
+            const auto [lowest, highest] = drawnOpacity(control);
+            if (open)
+                EXPECT_GT(lowest, 0.99f) << control << " is open";
+            else
+                EXPECT_LT(highest, 0.6f) << control << " is locked";
         }
     }
 }
