@@ -219,7 +219,7 @@ def mission_page():
     header = [
         label("Heading", "SELECT MISSION", 64, anchor="tc", pos=(0, -50), box=(1200, 90)),
         button("Home", "tl", (40, -40), (140, 140), on(pg, "Missionselectionpage", "ShowMenunow"),
-               icon="circle", pivot=(0, 1), delay=0.2),
+               icon="home", pivot=(0, 1), delay=0.2),
         button("Weaponsbutton", "bl", (40, 40), (260, 110),
                on(pg, "Missionselectionpage", "ShowUpgradepage"), "RIFLES", caption_size=34,
                pivot=(0, 0), delay=0.3),
@@ -312,7 +312,7 @@ def weapon_page(rifles):
         label("Heading", "CHOOSE YOUR RIFLE", 60, anchor="tc", pos=(0, -50), box=(1200, 90)),
         button("Back", "tl", (40, -40), (140, 140), on(pg, up, "Backbuttonclicked"), "<",
                caption_size=70, pivot=(0, 1), delay=0.2),
-        button("Home", "tl", (200, -40), (140, 140), on(pg, up, "ShowMenunow"), icon="circle",
+        button("Home", "tl", (200, -40), (140, 140), on(pg, up, "ShowMenunow"), icon="home",
                pivot=(0, 1), delay=0.25),
         coin_balance("Balance", "tr", (-40, -40), "Availablecash"),
     ]

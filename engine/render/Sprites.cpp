@@ -353,6 +353,16 @@ std::shared_ptr<Texture> coin() {
     return c.texture("coin");
 }
 
+// A house with a door: the way back to the main menu.
+std::shared_ptr<Texture> house() {
+    Canvas c(256, 256);
+    const std::vector<Vec2> roof = {{128, 14}, {246, 126}, {10, 126}};
+    c.paint([&](Vec2 p) { return polygon(p, roof); }, kWhite);
+    c.paint([](Vec2 p) { return box(p, Vec2(48, 110), Vec2(208, 240)); }, kWhite);
+    c.cut([](Vec2 p) { return roundedBox(p, Vec2(128, 214), Vec2(26, 50), 10); }, c.all());
+    return c.texture("home");
+}
+
 std::shared_ptr<Texture> disc() {
     Canvas c(256, 256);
     c.paint([](Vec2 p) { return circle(p, Vec2(128, 128), 126); }, kWhite);
@@ -381,9 +391,10 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",     "scope",  "scope2",    "scope3",      "scope4",  "scope5", "joystick_base",
-        "joystick_knob", "button", "panel",     "health_bar",  "star",    "lock",   "coin",
-        "white",         "circle", "hitmarker", "scope_flash", "vignette"};
+        "crosshair",  "scope",         "scope2",        "scope3",   "scope4",
+        "scope5",     "joystick_base", "joystick_knob", "button",   "panel",
+        "health_bar", "star",          "lock",          "coin",     "white",
+        "circle",     "hitmarker",     "scope_flash",   "vignette", "home"};
     return n;
 }
 
@@ -417,6 +428,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "coin") return {coin()};
     if (name == "white") return {white()};
     if (name == "circle") return {disc()};
+    if (name == "home") return {house()};
     if (name == "hitmarker") return {hitmarker()};
     if (name == "scope_flash") return {scopeFlash()};
     if (name == "vignette") return {vignette()};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -107,6 +108,14 @@ TEST(RenderData, GeneratedSpritesExistAndLookRight) {
     auto wash = Assets::get<Texture>("vignette");
     EXPECT_LT(wash->pixel(wash->width / 2, wash->height / 2).a, 0.01f);
     EXPECT_GT(wash->pixel(2, 2).a, 0.9f);
+    // The way home: a roof and walls with a door cut out, clear above the eaves.
+    auto home = Assets::get<Texture>("home");
+    for (const auto& [x, y, solid] : {std::tuple{128, 80, true},
+                                      {128, 160, true},
+                                      {128, 230, false},
+                                      {20, 20, false},
+                                      {236, 20, false}})
+        EXPECT_EQ(home->pixel(x, y).a > 0.5f, solid) << x << "," << y;
     // Button faces are nine-sliced.
     EXPECT_GT(Sprites::generate("button").border.x, 0);
 }
