@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libglm-dev
   libdbus-1-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl1 mesa-utils
+  fonts-dejavu-core xvfb xauth xdotool x11-apps libgl1-mesa-dri libegl1 mesa-utils
   strace clang libclang-rt-14-dev
 )
 
