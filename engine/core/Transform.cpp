@@ -114,8 +114,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::markDirty() {
     version_ = nextVersion();
+    if (watchers_) listWatchers();
     // A dirty transform has only dirty descendants (a clean one needs clean
     // ancestors), and they take the new version from it when they recompute.
+    // A watched one turning dirty is listed, so a dirty one is listed already.
     if (dirty_) return;
     dirty_ = true;
     if (children_.empty()) return;
@@ -129,9 +131,41 @@ void Transform::markDirty() {
         Transform* t = stack.back();
         stack.pop_back();
         t->dirty_ = true;
+        if (t->watchers_) t->listWatchers();
         for (Transform* c : t->children_)
             if (!c->dirty_) stack.push_back(c);
     }
+}
+
+void Transform::listWatchers() {
+    for (TransformWatcher* w = watchers_; w; w = w->next)
+        if (w->listed < 0) {
+            w->listed = int(w->list->size());
+            w->list->push_back(w);
+        }
+}
+
+void Transform::addWatcher(TransformWatcher& w, std::vector<TransformWatcher*>& list) {
+    w.list = &list;
+    w.next = watchers_;
+    watchers_ = &w;
+    // Listed from the start: the system looks at it at least once.
+    if (w.listed < 0) {
+        w.listed = int(list.size());
+        list.push_back(&w);
+    }
+}
+
+void Transform::removeWatcher(TransformWatcher& w) {
+    for (TransformWatcher** p = &watchers_; *p; p = &(*p)->next)
+        if (*p == &w) {
+            *p = w.next;
+            break;
+        }
+    if (w.listed >= 0 && w.list) (*w.list)[size_t(w.listed)] = nullptr;
+    w.listed = -1;
+    w.next = nullptr;
+    w.list = nullptr;
 }
 
 void Transform::markScaleChanged() {

@@ -10,6 +10,16 @@ class GameObject;
 
 enum class Space { World, Self };
 
+// Lets a system visit only the Transforms it follows that changed (moved, or
+// an ancestor did) since it last looked. A watcher sits on one Transform and
+// is put in its system's list once per change; the system clears `listed`
+// and reads the Transform (version()) when it takes it from the list.
+struct TransformWatcher {
+    std::vector<TransformWatcher*>* list = nullptr;
+    TransformWatcher* next = nullptr;
+    int listed = -1;  // index in *list, or -1
+};
+
 // Position, rotation and scale of a GameObject relative to its parent, with
 // ordered children. World values are derived and cached.
 class Transform {
@@ -80,15 +90,20 @@ public:
     static uint64_t hierarchyVersion();
     // Engine side: forget a child that is being freed.
     void removeChildLink(Transform& child);
+    // Starts (listed at once) and stops following this Transform.
+    void addWatcher(TransformWatcher& w, std::vector<TransformWatcher*>& list);
+    void removeWatcher(TransformWatcher& w);
 
 private:
     void markDirty();
     void markScaleChanged();
+    void listWatchers();
     void detachFromParent();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatcher* watchers_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};

@@ -8,7 +8,9 @@
 
 namespace vantage {
 
-Collider::Collider() = default;
+Collider::Collider() {
+    watch_.collider = this;
+}
 
 Collider::~Collider() {
     // Normally gone through onDisable; this covers a world that outlived us oddly.

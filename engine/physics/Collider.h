@@ -73,6 +73,7 @@ public:
     // Its slot in the world's list, or -1 while out of the world.
     int worldSlot() const { return worldSlot_; }
     void setWorldSlot(int slot) { worldSlot_ = slot; }
+    PhysicsWatch& watch() { return watch_; }
 
 protected:
     // The Transform's scale without sign, computed again only when a scale changes.
@@ -97,6 +98,7 @@ private:
     bool builtTrigger_ = false;
     bool objectInWorld_ = false;
     int worldSlot_ = -1;
+    PhysicsWatch watch_;
 };
 
 // Shared registry fields of every collider type.

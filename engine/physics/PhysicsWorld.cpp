@@ -16,6 +16,9 @@
 namespace vantage {
 namespace {
 
+// The slot of a body waiting to join the list.
+constexpr size_t kJoining = ~size_t(0);
+
 // Bullet wants finite rays; this is far beyond any level.
 constexpr float kMaxRayLength = 1.0e5f;
 
@@ -176,10 +179,14 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         c->unbind(*this);
         c->setWorldSlot(-1);
+        c->transform().removeWatcher(c->watch());
     }
     colliders_.clear();
-    for (Rigidbody* r : bodies_)
+    settleBodies();
+    for (Rigidbody* r : bodies_) {
         if (r->body() && r->body()->getBroadphaseHandle()) world_->removeRigidBody(r->body());
+        r->transform().removeWatcher(r->watch());
+    }
     bodies_.clear();
 }
 
@@ -194,6 +201,7 @@ PhysicsWorld* PhysicsWorld::find() {
 void PhysicsWorld::setGravity(Vec3 g) {
     gravity_ = g;
     world_->setGravity(toBt(g));
+    settleBodies();
     for (Rigidbody* r : bodies_)
         r->refreshGravity();
 }
@@ -256,6 +264,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.worldSlot() >= 0) return;
     c.setWorldSlot(int(colliders_.size()));
     colliders_.push_back(&c);
+    c.transform().addWatcher(c.watch(), changed_);
     c.bind(*this, bodyFor(c));
 }
 
@@ -267,15 +276,15 @@ void PhysicsWorld::removeCollider(Collider& c) {
     last->setWorldSlot(slot);
     colliders_.pop_back();
     c.setWorldSlot(-1);
+    c.transform().removeWatcher(c.watch());
     c.unbind(*this);
 }
 
 void PhysicsWorld::addRigidbody(Rigidbody& r) {
     r.setDepth(depthOf(r.transform()));
-    // Parents first, so a child's written pose is not moved again by its parent.
-    const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), r.depth(),
-                                     [](int d, const Rigidbody* b) { return d < b->depth(); });
-    bodies_.insert(at, &r);
+    r.setSlot(kJoining);
+    joining_.push_back(&r);
+    r.transform().addWatcher(r.watch(), changed_);
     // Colliders already here whose nearest body this now is.
     for (Collider* c : r.gameObject().getComponentsInChildren<Collider>(true))
         if (c->worldSlot() >= 0 && c->attachedRigidbody() != &r && bodyFor(*c) == &r)
@@ -291,7 +300,13 @@ void PhysicsWorld::removeRigidbody(Rigidbody& r) {
         forgetContacts(body);
         removeObject(*body);
     }
-    std::erase(bodies_, &r);
+    if (r.slot() < bodies_.size() && bodies_[r.slot()] == &r) {
+        bodies_[r.slot()] = nullptr;
+        bodyHoles_ = true;
+    } else {
+        std::erase(joining_, &r);
+    }
+    r.transform().removeWatcher(r.watch());
     const std::vector<Collider*> members = r.members();
     for (Collider* c : members) {
         // One going out with its object waits for its own onDisable.
@@ -352,6 +367,7 @@ void PhysicsWorld::forgetContacts(const btCollisionObject* object) {
 
 void PhysicsWorld::rebindAll() {
     seenHierarchy_ = Transform::hierarchyVersion();
+    settleBodies();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (Rigidbody* want = bodyFor(*c); want != c->attachedRigidbody()) c->bind(*this, want);
@@ -361,10 +377,79 @@ void PhysicsWorld::rebindAll() {
     std::stable_sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* a, const Rigidbody* b) {
         return a->depth() < b->depth();
     });
+    renumberBodies(0);
+}
+
+void PhysicsWorld::settleBodies() {
+    if (!bodyHoles_ && joining_.empty()) return;
+    if (bodyHoles_) std::erase(bodies_, nullptr);
+    bodyHoles_ = false;
+    if (!joining_.empty()) {
+        // Parents first, so a child's written pose is not moved again by its
+        // parent; a joiner goes after the bodies of its depth already here,
+        // as if each had been put in its place when it came.
+        std::stable_sort(
+            joining_.begin(), joining_.end(),
+            [](const Rigidbody* a, const Rigidbody* b) { return a->depth() < b->depth(); });
+        std::vector<Rigidbody*> merged;
+        merged.reserve(bodies_.size() + joining_.size());
+        std::merge(bodies_.begin(), bodies_.end(), joining_.begin(), joining_.end(),
+                   std::back_inserter(merged),
+                   [](const Rigidbody* a, const Rigidbody* b) { return a->depth() < b->depth(); });
+        bodies_.swap(merged);
+        joining_.clear();
+    }
+    renumberBodies(0);
+}
+
+void PhysicsWorld::renumberBodies(size_t from) {
+    for (size_t i = from; i < bodies_.size(); ++i)
+        bodies_[i]->setSlot(i);
+}
+
+void PhysicsWorld::clearChanged() {
+    for (TransformWatcher* w : changed_)
+        if (w) {
+            w->listed = -1;
+            auto* p = static_cast<PhysicsWatch*>(w);
+            // Taken off the list clean, so its next change lists it again.
+            (p->collider ? p->collider->transform() : p->body->transform()).version();
+        }
+    changed_.clear();
+}
+
+void PhysicsWorld::syncChanged() {
+    settleBodies();
+    if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
+    dirtyColliders_.clear();
+    dirtyBodies_.clear();
+    for (TransformWatcher* w : changed_) {
+        if (!w) continue;
+        w->listed = -1;
+        auto* p = static_cast<PhysicsWatch*>(w);
+        if (p->collider)
+            dirtyColliders_.push_back(p->collider);
+        else
+            dirtyBodies_.push_back(p->body);
+    }
+    changed_.clear();
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(),
+              [](const Collider* a, const Collider* b) { return a->worldSlot() < b->worldSlot(); });
+    std::sort(dirtyBodies_.begin(), dirtyBodies_.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->slot() < b->slot(); });
+    // Each sync reads its Transform, so it leaves the list clean.
+    for (Collider* c : dirtyColliders_)
+        c->sync(*this);
+    const float dt = Time::fixedDeltaTime();
+    for (Rigidbody* r : dirtyBodies_)
+        r->sync(*this, dt);
+    for (Joint* j : joints_)
+        j->buildConstraint(*world_);
 }
 
 void PhysicsWorld::syncTransforms() {
     syncedFrame_ = Time::frameCount();
+    settleBodies();
     if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
     for (size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->sync(*this);
@@ -373,6 +458,7 @@ void PhysicsWorld::syncTransforms() {
         r->sync(*this, dt);
     for (Joint* j : joints_)
         j->buildConstraint(*world_);
+    clearChanged();
 }
 
 void PhysicsWorld::syncIfStale() {
@@ -385,16 +471,20 @@ void PhysicsWorld::prepare() {
 
 void PhysicsWorld::writeBack() {
     for (Rigidbody* r : bodies_)
-        r->writeBack();
+        if (r) r->writeBack();
 }
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     stepping_ = true;
-    syncTransforms();
+    // A query this frame synced everything; only later moves are left.
+    if (syncedFrame_ == Time::frameCount())
+        syncChanged();
+    else
+        syncTransforms();
     stepping_ = false;
     for (Rigidbody* r : bodies_)
-        r->beforeStep();
+        if (r) r->beforeStep();
     world_->stepSimulation(dt, 0);
     writeBack();
     collectContacts();

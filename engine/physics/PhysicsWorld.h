@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
@@ -38,6 +39,13 @@ struct BodyInfo {
     // Has a rigid body or is a character controller: can start contacts with statics.
     bool moving = false;
     bool dynamic = false;
+};
+
+// A collider's or a body's watch on its Transform: the world syncs, after
+// the first sync of a frame, only the ones whose Transform changed.
+struct PhysicsWatch : TransformWatcher {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
 };
 
 // A sweep result of a convex shape through the world.
@@ -91,7 +99,7 @@ public:
     // One simulation step of `dt` seconds with its events (the FixedStep hook).
     void step(float dt);
     void syncTransforms();
-    // Syncs when something changed since the last sync or a new frame began.
+    // Syncs once per frame, before its first query.
     void prepare();
 
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
@@ -139,6 +147,14 @@ private:
     // After a re-parenting anywhere: colliders and bodies find their place again.
     void rebindAll();
     void syncIfStale();
+    // The later syncs of a frame: only what moved since the last one, in the
+    // order a full sync would take them.
+    void syncChanged();
+    void clearChanged();
+    void renumberBodies(size_t from);
+    // Bodies join and leave in O(1): joiners wait in a list and leavers leave
+    // a hole, both settled once at the next sync.
+    void settleBodies();
     void writeBack();
     void collectContacts();
     void refreshAllProxies();
@@ -155,7 +171,12 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> joining_;
+    bool bodyHoles_ = false;
     std::vector<Joint*> joints_;
+    std::vector<TransformWatcher*> changed_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Rigidbody*> dirtyBodies_;
     uint64_t seenHierarchy_ = 0;
     // Inside step(): Bullet refreshes the boxes of awake objects itself.
     bool stepping_ = false;

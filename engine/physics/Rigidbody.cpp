@@ -23,7 +23,9 @@ float dampingFor(float drag, float dt) {
 
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    watch_.body = this;
+}
 
 Rigidbody::~Rigidbody() {
     destroyBody();

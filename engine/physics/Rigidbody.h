@@ -92,6 +92,10 @@ public:
     // Depth in the hierarchy: parents are synced and written first.
     int depth() const { return depth_; }
     void setDepth(int d) { depth_ = d; }
+    // Its place in the world's list of bodies.
+    size_t slot() const { return slot_; }
+    void setSlot(size_t slot) { slot_ = slot; }
+    PhysicsWatch& watch() { return watch_; }
     // Leaving the world: its colliders look for another body.
     bool leaving() const { return leaving_; }
     void setLeaving(bool leaving) { leaving_ = leaving; }
@@ -123,6 +127,8 @@ private:
     int appliedConstraints_ = -1;
     uint64_t seenVersion_ = 0;
     int depth_ = 0;
+    size_t slot_ = 0;
+    PhysicsWatch watch_;
     Vec3 preStepVelocity_{0.0f};
 };
 

@@ -30,6 +30,21 @@ public:
 };
 VANTAGE_REGISTER(PhysicsProbe, [](auto&) {})
 
+// Asks the world something in fixedUpdate, then moves its targets: the step
+// that follows in the same frame must start from where they now are.
+class MoveAfterQuery : public Component {
+    VANTAGE_COMPONENT(MoveAfterQuery)
+public:
+    std::vector<std::pair<Transform*, Vec3>> moves;
+    void fixedUpdate() override {
+        PhysicsWorld::get().raycast({0, 50, 0}, {0, -1, 0});
+        for (auto& [t, to] : moves)
+            t->setPosition(to);
+        moves.clear();
+    }
+};
+VANTAGE_REGISTER(MoveAfterQuery, [](auto&) {})
+
 namespace {
 
 class PhysicsTest : public ::testing::Test {
@@ -225,6 +240,25 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndFieldChanges) {
     EXPECT_NEAR(nearFace(), 15.0f, 1e-4f);
     part->transform().setParent(&holderAt("Other", 4)->transform(), false);
     EXPECT_NEAR(nearFace(), 18.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MovesAfterAQueryReachTheStepOfTheSameFrame) {
+    GameObject* post = box("Post", {0, 0, 0}, Vec3(1));
+    post->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* zone = box("Zone", {10, 0, 0}, Vec3(2));
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* probe = zone->addComponent<PhysicsProbe>();
+    GameObject* ball = GameObject::create("Ball");
+    ball->transform().setPosition({-10, 0, 0});
+    ball->addComponent<SphereCollider>();
+    ball->addComponent<Rigidbody>()->useGravity = false;
+    auto* mover = GameObject::create("Mover")->addComponent<MoveAfterQuery>();
+    steps(1);
+    mover->moves = {{&zone->transform(), {0, 0, 0}}, {&ball->transform(), {0, 0, 20}}};
+    steps(1);
+    EXPECT_EQ(probe->enters, 1) << "the zone was put over the post before the step";
+    EXPECT_NEAR(ball->transform().position().z, 20.0f, 1e-4f) << "the step began at the new pose";
+    EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, JointFollowsANewConnectedBody) {
