@@ -138,6 +138,8 @@ void Transform::markDirty() {
 }
 
 void Transform::listWatchers() {
+    if (watchersListed_) return;
+    watchersListed_ = true;
     for (TransformWatcher* w = watchers_; w; w = w->next)
         if (w->listed < 0) {
             w->listed = int(w->list->size());
@@ -147,6 +149,7 @@ void Transform::listWatchers() {
 
 void Transform::addWatcher(TransformWatcher& w, std::vector<TransformWatcher*>& list) {
     w.list = &list;
+    w.on = this;
     w.next = watchers_;
     watchers_ = &w;
     // Listed from the start: the system looks at it at least once.
@@ -166,6 +169,12 @@ void Transform::removeWatcher(TransformWatcher& w) {
     w.listed = -1;
     w.next = nullptr;
     w.list = nullptr;
+    w.on = nullptr;
+}
+
+void Transform::unlist(TransformWatcher& w) {
+    w.listed = -1;
+    if (w.on) w.on->watchersListed_ = false;
 }
 
 void Transform::markScaleChanged() {

@@ -10,6 +10,8 @@ class GameObject;
 
 enum class Space { World, Self };
 
+class Transform;
+
 // Lets a system visit only the Transforms it follows that changed (moved, or
 // an ancestor did) since it last looked. A watcher sits on one Transform and
 // is put in its system's list once per change; the system clears `listed`
@@ -17,6 +19,7 @@ enum class Space { World, Self };
 struct TransformWatcher {
     std::vector<TransformWatcher*>* list = nullptr;
     TransformWatcher* next = nullptr;
+    Transform* on = nullptr;
     int listed = -1;  // index in *list, or -1
 };
 
@@ -93,6 +96,8 @@ public:
     // Starts (listed at once) and stops following this Transform.
     void addWatcher(TransformWatcher& w, std::vector<TransformWatcher*>& list);
     void removeWatcher(TransformWatcher& w);
+    // The system took `w` off its list: the next change lists it again.
+    static void unlist(TransformWatcher& w);
 
 private:
     void markDirty();
@@ -104,6 +109,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     TransformWatcher* watchers_ = nullptr;
+    // Every watcher is listed: a move need not look at them (they sit in
+    // other objects' memory).
+    bool watchersListed_ = false;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};

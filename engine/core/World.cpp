@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +56,9 @@ void World::addRoot(GameObject& object) {
 }
 
 void World::removeRoot(GameObject& object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    // Mostly a fresh object taking its parent, so the search starts at the back.
+    const auto at = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (at != roots_.rend()) roots_.erase(std::next(at).base());
 }
 
 int World::rootIndex(const GameObject& object) const {

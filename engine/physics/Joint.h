@@ -34,6 +34,9 @@ public:
     void buildConstraint(btDiscreteDynamicsWorld& world);
     void destroyConstraint(btDiscreteDynamicsWorld& world);
     bool built() const { return constraint_ != nullptr; }
+    // Its slot in the world's list, or -1 while out of it.
+    int worldSlot() const { return worldSlot_; }
+    void setWorldSlot(int slot) { worldSlot_ = slot; }
 
 protected:
     // Frames have `axis` as X for cone-twist, Z for hinges (Bullet's conventions).
@@ -52,6 +55,7 @@ private:
     btRigidBody* bodyB_ = nullptr;
     Handle builtWith_;
     bool registered_ = false;
+    int worldSlot_ = -1;
 };
 
 template <typename C, typename Builder>

@@ -16,8 +16,8 @@
 namespace vantage {
 namespace {
 
-// The slot of a body waiting to join the list.
-constexpr size_t kJoining = ~size_t(0);
+// Marks a body's slot as an index into the joiners.
+constexpr size_t kJoining = size_t(1) << (sizeof(size_t) * 8 - 1);
 
 // Bullet wants finite rays; this is far beyond any level.
 constexpr float kMaxRayLength = 1.0e5f;
@@ -33,10 +33,65 @@ int objectLayer(const BodyInfo& info) {
     return 0;
 }
 
+// Kinematic bodies are never simulated by Bullet (it would box them every
+// step); the world keeps a loose box for each instead, set again only when
+// the body leaves it. This much room on each side lets a walking limb stay
+// in its box for a dozen steps or more.
+constexpr btScalar kLooseMargin = 0.5f;
+
+bool keepsOwnBox(const btCollisionObject& o) {
+    return o.getActivationState() == DISABLE_SIMULATION;
+}
+
+// Bullet meets two objects only if one is awake; a kinematic body counts as
+// awake, so a limb walking into a resting body still touches and wakes it.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->isActive() && !b->isActive() && !keepsOwnBox(*a) && !keepsOwnBox(*b)) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+// The kinds of object as far as pairing goes, kept in each broadphase entry
+// (its filter group and mask) so that most pairs the rule below turns down,
+// a limb with its neighbours or the ground, are turned down without reading
+// the objects themselves.
+enum PairKind : int {
+    kStaticKind = 1,
+    kMovingKind = 2,  // kinematic bodies, colliders that move on their own
+    kDynamicKind = 4,
+    kStaticTriggerKind = 8,
+    kMovingTriggerKind = 16,
+    kEveryKind = 31,
+};
+
+int pairKindOf(const BodyInfo& info) {
+    if (info.trigger) return info.moving ? kMovingTriggerKind : kStaticTriggerKind;
+    if (info.dynamic) return kDynamicKind;
+    return info.moving ? kMovingKind : kStaticKind;
+}
+
+int pairMaskOf(int kind) {
+    switch (kind) {
+        case kStaticKind:
+            return kDynamicKind | kMovingTriggerKind;
+        case kMovingKind:
+            return kDynamicKind | kStaticTriggerKind | kMovingTriggerKind;
+        case kStaticTriggerKind:
+            return kMovingKind | kDynamicKind | kMovingTriggerKind;
+        default:
+            return kEveryKind;
+    }
+}
+
 struct LayerFilter : btOverlapFilterCallback {
     const PhysicsWorld& world;
     explicit LayerFilter(const PhysicsWorld& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const BodyInfo* i0 = infoOf(o0);
@@ -154,7 +209,7 @@ int depthOf(const Transform& t) {
 PhysicsWorld::PhysicsWorld() {
     layerMatrix_.fill(kAllLayers);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -174,7 +229,10 @@ PhysicsWorld::~PhysicsWorld() {
     if (hook_ && Engine::exists()) Engine::current().removeHook(hook_);
     // Components normally leave first; detach whatever is still here.
     for (Joint* j : joints_)
-        j->destroyConstraint(*world_);
+        if (j) {
+            j->destroyConstraint(*world_);
+            j->setWorldSlot(-1);
+        }
     joints_.clear();
     for (Collider* c : colliders_) {
         c->unbind(*this);
@@ -282,7 +340,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::addRigidbody(Rigidbody& r) {
     r.setDepth(depthOf(r.transform()));
-    r.setSlot(kJoining);
+    r.setSlot(kJoining | joining_.size());
     joining_.push_back(&r);
     r.transform().addWatcher(r.watch(), changed_);
     // Colliders already here whose nearest body this now is.
@@ -300,11 +358,11 @@ void PhysicsWorld::removeRigidbody(Rigidbody& r) {
         forgetContacts(body);
         removeObject(*body);
     }
-    if (r.slot() < bodies_.size() && bodies_[r.slot()] == &r) {
-        bodies_[r.slot()] = nullptr;
+    const size_t slot = r.slot();
+    std::vector<Rigidbody*>& list = slot & kJoining ? joining_ : bodies_;
+    if (const size_t at = slot & ~kJoining; at < list.size() && list[at] == &r) {
+        list[at] = nullptr;
         bodyHoles_ = true;
-    } else {
-        std::erase(joining_, &r);
     }
     r.transform().removeWatcher(r.watch());
     const std::vector<Collider*> members = r.members();
@@ -326,25 +384,61 @@ void PhysicsWorld::syncBody(Rigidbody& r) {
 }
 
 void PhysicsWorld::addJoint(Joint& j) {
+    if (j.worldSlot() >= 0) return;
+    j.setWorldSlot(int(joints_.size()));
     joints_.push_back(&j);
 }
 
 void PhysicsWorld::removeJoint(Joint& j) {
     j.destroyConstraint(*world_);
-    std::erase(joints_, &j);
+    const int slot = j.worldSlot();
+    if (slot < 0 || size_t(slot) >= joints_.size() || joints_[size_t(slot)] != &j) return;
+    // A hole keeps the others' order (they are built in it); filled at the next sync.
+    joints_[size_t(slot)] = nullptr;
+    jointHoles_ = true;
+    j.setWorldSlot(-1);
 }
 
 void PhysicsWorld::updateAabb(btCollisionObject& object) {
     // The step about to run boxes every awake object anyway.
     if (stepping_ && object.isActive()) return;
+    if (keepsOwnBox(object)) {
+        keepLooseBox(object);
+        return;
+    }
     world_->updateSingleAabb(&object);
 }
 
+void PhysicsWorld::keepLooseBox(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    // The same box Bullet would give it, contact threshold included.
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                          gContactBreakingThreshold);
+    lo -= reach;
+    hi += reach;
+    // A box gone wild (not finite, or vast) keeps its last place.
+    if (!((hi - lo).length2() < btScalar(1e12))) return;
+    const btVector3& haveLo = proxy->m_aabbMin;
+    const btVector3& haveHi = proxy->m_aabbMax;
+    if (haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() &&
+        hi.x() <= haveHi.x() && hi.y() <= haveHi.y() && hi.z() <= haveHi.z())
+        return;
+    const btVector3 room(kLooseMargin, kLooseMargin, kLooseMargin);
+    broadphase_->setAabb(proxy, lo - room, hi + room, dispatcher_.get());
+}
+
 void PhysicsWorld::addObject(btCollisionObject& object) {
+    // An object's kind only changes while it is out of the world.
+    const BodyInfo* info = infoOf(&object);
+    const int kind = info ? pairKindOf(*info) : kEveryKind;
+    const int mask = info ? pairMaskOf(kind) : kEveryKind;
     if (auto* body = btRigidBody::upcast(&object))
-        world_->addRigidBody(body);
+        world_->addRigidBody(body, kind, mask);
     else
-        world_->addCollisionObject(&object);
+        world_->addCollisionObject(&object, kind, mask);
 }
 
 void PhysicsWorld::removeObject(btCollisionObject& object) {
@@ -381,8 +475,17 @@ void PhysicsWorld::rebindAll() {
 }
 
 void PhysicsWorld::settleBodies() {
+    if (jointHoles_) {
+        std::erase(joints_, nullptr);
+        for (size_t i = 0; i < joints_.size(); ++i)
+            joints_[i]->setWorldSlot(int(i));
+        jointHoles_ = false;
+    }
     if (!bodyHoles_ && joining_.empty()) return;
-    if (bodyHoles_) std::erase(bodies_, nullptr);
+    if (bodyHoles_) {
+        std::erase(bodies_, nullptr);
+        std::erase(joining_, nullptr);
+    }
     bodyHoles_ = false;
     if (!joining_.empty()) {
         // Parents first, so a child's written pose is not moved again by its
@@ -410,7 +513,7 @@ void PhysicsWorld::renumberBodies(size_t from) {
 void PhysicsWorld::clearChanged() {
     for (TransformWatcher* w : changed_)
         if (w) {
-            w->listed = -1;
+            Transform::unlist(*w);
             auto* p = static_cast<PhysicsWatch*>(w);
             // Taken off the list clean, so its next change lists it again.
             (p->collider ? p->collider->transform() : p->body->transform()).version();
@@ -425,7 +528,7 @@ void PhysicsWorld::syncChanged() {
     dirtyBodies_.clear();
     for (TransformWatcher* w : changed_) {
         if (!w) continue;
-        w->listed = -1;
+        Transform::unlist(*w);
         auto* p = static_cast<PhysicsWatch*>(w);
         if (p->collider)
             dirtyColliders_.push_back(p->collider);
@@ -444,7 +547,7 @@ void PhysicsWorld::syncChanged() {
     for (Rigidbody* r : dirtyBodies_)
         r->sync(*this, dt);
     for (Joint* j : joints_)
-        j->buildConstraint(*world_);
+        if (j) j->buildConstraint(*world_);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -457,7 +560,7 @@ void PhysicsWorld::syncTransforms() {
     for (Rigidbody* r : bodies_)
         r->sync(*this, dt);
     for (Joint* j : joints_)
-        j->buildConstraint(*world_);
+        if (j) j->buildConstraint(*world_);
     clearChanged();
 }
 

@@ -152,12 +152,13 @@ private:
     void syncChanged();
     void clearChanged();
     void renumberBodies(size_t from);
-    // Bodies join and leave in O(1): joiners wait in a list and leavers leave
-    // a hole, both settled once at the next sync.
+    // Bodies and joints join and leave in O(1): joiners wait in a list and
+    // leavers leave a hole, both settled once at the next sync.
     void settleBodies();
     void writeBack();
     void collectContacts();
     void refreshAllProxies();
+    void keepLooseBox(btCollisionObject& object);
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix_;
@@ -174,6 +175,7 @@ private:
     std::vector<Rigidbody*> joining_;
     bool bodyHoles_ = false;
     std::vector<Joint*> joints_;
+    bool jointHoles_ = false;
     std::vector<TransformWatcher*> changed_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;

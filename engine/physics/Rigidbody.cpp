@@ -193,7 +193,8 @@ void Rigidbody::updateFlags() {
     if (kinematic_) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body_->setCollisionFlags(flags);
-        body_->forceActivationState(DISABLE_DEACTIVATION);
+        // Not simulated: its box is the world's to keep (PhysicsWorld::updateAabb).
+        body_->forceActivationState(DISABLE_SIMULATION);
     } else {
         body_->setCollisionFlags(flags);
         body_->forceActivationState(ACTIVE_TAG);

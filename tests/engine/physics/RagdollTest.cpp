@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -11,6 +12,21 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace vantage::test {
+
+// Counts the trigger enters of its zone and where the figure's root was at the first.
+class ZoneCount : public Component {
+    VANTAGE_COMPONENT(ZoneCount)
+public:
+    Transform* watched = nullptr;
+    int enters = 0, exits = 0;
+    float firstAt = 0;
+    void onTriggerEnter(Collider&) override {
+        if (enters++ == 0 && watched) firstAt = watched->position().x;
+    }
+    void onTriggerExit(Collider&) override { ++exits; }
+};
+VANTAGE_REGISTER(ZoneCount, [](auto&) {})
+
 namespace {
 
 GameObject* bone(const char* name, Transform& parent, Vec3 local, float height, Rigidbody* joinTo,
@@ -119,6 +135,94 @@ TEST_F(RagdollTest, FollowsTheBonesUntilSwitchedOnThenFallsToRest) {
     const Vec3 lying = head->position();
     engine.runFrames(50, Time::fixedDeltaTime());
     EXPECT_LT(glm::distance(head->position(), lying), 1e-4f);
+}
+
+// Living bones are not simulated and keep loose boxes of their own: rays,
+// trigger zones and resting bodies must still meet them exactly where they are.
+TEST_F(RagdollTest, LivingBonesMeetRaysZonesAndRestingBodiesWhereTheyAre) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = figure({0, 0, 0});
+    engine.runFrames(2, dt);
+    Transform* head = root->transform().find("Pelvis/Chest/Head");
+    ASSERT_TRUE(head);
+    auto headAt = [&](float x) {
+        const auto hit = PhysicsWorld::get().raycast({x, 5, 0}, {0, -1, 0});
+        return hit && hit->gameObject == &head->gameObject();
+    };
+    float was = 0;
+    // Steps inside a bone's loose box, past it, a jump and a step back.
+    for (float to : {0.05f, 0.3f, 1.1f, 10.0f, 9.7f}) {
+        root->transform().setPosition({to, 0, 0});
+        engine.runFrames(1, dt);
+        EXPECT_TRUE(headAt(to)) << "moved to " << to;
+        // The head is 0.2 m wide.
+        if (std::abs(to - was) > 0.15f) {
+            EXPECT_FALSE(headAt(was)) << "moved to " << to << ", not still at " << was;
+        }
+        was = to;
+    }
+
+    // A zone 1 m wide at x = 14, walked through: each of the 7 bones enters and
+    // leaves once, the first only on touching it (the thighs reach 0.22 m aside).
+    GameObject* zone = GameObject::create("Zone");
+    zone->transform().setPosition({14, 1.5f, 0});
+    auto* box = zone->addComponent<BoxCollider>();
+    box->size = {1, 3, 1};
+    box->isTrigger = true;
+    auto* count = zone->addComponent<ZoneCount>();
+    count->watched = &root->transform();
+    for (float x = 12; x < 16; x += 0.05f) {
+        root->transform().setPosition({x, 0, 0});
+        engine.runFrames(1, dt);
+    }
+    EXPECT_EQ(count->enters, 7);
+    EXPECT_EQ(count->exits, 7);
+    EXPECT_NEAR(count->firstAt, 13.5f - 0.22f, 0.06f);
+
+    // A crate gone to sleep on the floor is woken and pushed by a walking figure.
+    GameObject* crate = GameObject::create("Crate");
+    crate->transform().setPosition({-10, 0.25f, 0});
+    crate->addComponent<BoxCollider>()->size = Vec3(0.5f);
+    auto* crateBody = crate->addComponent<Rigidbody>();
+    crateBody->mass = 1;
+    engine.runFrames(200, dt);
+    ASSERT_TRUE(crateBody->isSleeping());
+    for (float x = -12; x < -9.5f; x += 0.05f) {
+        root->transform().setPosition({x, 0, 0});
+        engine.runFrames(1, dt);
+    }
+    EXPECT_GT(crate->transform().position().x, -9.7f) << "pushed along";
+}
+
+// Figures and joints that go before any step leave the others whole.
+TEST_F(RagdollTest, FiguresAndJointsThatGoBeforeAStepLeaveTheOthersWhole) {
+    GameObject* first = figure({-3, 0, 0});
+    GameObject* gone = figure({0, 0, 0});
+    GameObject* last = figure({3, 0, 0});
+    engine.world().destroy(gone);
+    engine.world().destroy(
+        first->transform().find("Pelvis/Chest")->gameObject().getComponent<ConeTwistJoint>());
+    engine.runFrames(2, Time::fixedDeltaTime());
+    for (GameObject* g : {first, last}) {
+        const std::vector<Joint*> joints = g->getComponentsInChildren<Joint>();
+        EXPECT_EQ(joints.size(), g == first ? 5u : 6u);
+        for (Joint* j : joints)
+            EXPECT_TRUE(j->built()) << j->gameObject().name();
+        g->getComponent<Ragdoll>()->setRagdoll(true);
+        g->transform()
+            .find("Pelvis/Chest")
+            ->gameObject()
+            .getComponent<Rigidbody>()
+            ->addForce({0, 0, 200}, ForceMode::Impulse);
+    }
+    engine.runFrames(100, Time::fixedDeltaTime());
+    // Shoved, the first's loose chest flies off; the last's stays on its pelvis.
+    auto apart = [](GameObject* g) {
+        return glm::distance(g->transform().find("Pelvis")->position(),
+                             g->transform().find("Pelvis/Chest")->position());
+    };
+    EXPECT_GT(apart(first), 0.5f);
+    EXPECT_LT(apart(last), 0.3f);
 }
 
 }  // namespace
