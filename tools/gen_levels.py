@@ -1292,14 +1292,35 @@ def city(look, seed):
     kids = []
     x0, x1 = CITY_X
     z0, z1 = CITY_Z
-    # Far ground under everything, roads on it, block slabs raised as kerbs.
-    # Walkable ground under the city; the land beyond is only looked at.
-    kids.append(obj("Ground", pos=[(x0 + x1) / 2, -0.5, (z0 + z1) / 2],
-                    scale=[x1 - x0 + 12, 1, z1 - z0 + 12],
-                    comps=[mesh("box", SIDEWALK if look == DAY else "#3A3F4C"),
-                           comp("BoxCollider", size=[1, 1, 1]), comp("NavWalkable")]))
-    kids.append(part("Land", "box", [0, -0.53, 90], [1400, 1, 1400],
-                     GRASS if look == DAY else "#2E3A2A"))
+    # Walkable ground under the city, roads on it, block slabs raised as kerbs;
+    # the land beyond is only looked at. Roads and slabs cover all of the
+    # ground but a rim, and the ground covers the land under the city: only
+    # the rim and the land around are drawn, as what is drawn to be hidden
+    # costs a software rasteriser nearly what is seen.
+    gx0, gx1, gz0, gz1 = x0 - 6, x1 + 6, z0 - 6, z1 + 6
+    kids.append(obj("Ground", pos=[(gx0 + gx1) / 2, -0.5, (gz0 + gz1) / 2],
+                    scale=[gx1 - gx0, 1, gz1 - gz0],
+                    comps=[comp("BoxCollider", size=[1, 1, 1]), comp("NavWalkable")]))
+    ground = SIDEWALK if look == DAY else "#3A3F4C"
+    rim = 6
+    kids.append(obj("GroundRim", children=[
+        part("RimS", "box", [(gx0 + gx1) / 2, -0.5, gz0 + rim / 2], [gx1 - gx0, 1, rim], ground),
+        part("RimN", "box", [(gx0 + gx1) / 2, -0.5, gz1 - rim / 2], [gx1 - gx0, 1, rim], ground),
+        part("RimW", "box", [gx0 + rim / 2, -0.5, (gz0 + gz1) / 2], [rim, 1, gz1 - gz0 - 2 * rim],
+             ground),
+        part("RimE", "box", [gx1 - rim / 2, -0.5, (gz0 + gz1) / 2], [rim, 1, gz1 - gz0 - 2 * rim],
+             ground)]))
+    lx0, lx1, lz0, lz1 = -700, 700, 90 - 700, 90 + 700
+    land = GRASS if look == DAY else "#2E3A2A"
+    kids.append(obj("Land", children=[
+        part("LandW", "box", [(lx0 + gx0) / 2, -0.53, (lz0 + lz1) / 2], [gx0 - lx0, 1, lz1 - lz0],
+             land),
+        part("LandE", "box", [(gx1 + lx1) / 2, -0.53, (lz0 + lz1) / 2], [lx1 - gx1, 1, lz1 - lz0],
+             land),
+        part("LandS", "box", [(gx0 + gx1) / 2, -0.53, (lz0 + gz0) / 2], [gx1 - gx0, 1, gz0 - lz0],
+             land),
+        part("LandN", "box", [(gx0 + gx1) / 2, -0.53, (gz1 + lz1) / 2], [gx1 - gx0, 1, lz1 - gz1],
+             land)]))
     roads = []
     for ax in AVENUES_X:
         roads.append(part("Avenue%+d" % ax, "box", [ax, 0.01, (z0 + z1) / 2],
