@@ -128,7 +128,7 @@ def gift_box_popup():
         gift_box((0, 90)),
         line("Desc", "Watch a short video to open it", -120),
         button("ContinueBtn", (0, -230), (520, 120), c, "ContinueBtnClick", "OPEN GIFT",
-               icon="circle"),
+               icon="video"),
         button("NoThanksBtn", (0, -360), (300, 120), c, "NoThanksBtnClick", "No, thanks",
                color=rgba(0, 0, 0, 0), caption_color=DIM, caption_size=32),
     ]
@@ -143,7 +143,7 @@ def coins_popup():
         line("Desc", "Claim your gift.", 190, 40, WHITE),
         coins_line("RewardDesc", (0, 50), "0"),
         button("Claim2XBtn", (0, -110), (560, 120), c, "Claim2XBtnClick", "CLAIM 2X",
-               icon="circle"),
+               icon="video"),
         button("ClaimBtn", (0, -250), (400, 120), c, "ClaimBtnClick", "CLAIM", color=GREY,
                caption_color=WHITE, caption_size=36),
     ]
@@ -180,7 +180,7 @@ def daily_popup():
         coins_line("RewardValueTxt", (0, 20), "1000"),
         line("Hint", "Come back tomorrow for another gift", -70, 30, DIM),
         button("ClaimDouble", (-200, -210), (360, 120), c, "ClaimVideoBtnClick", "CLAIM 2X",
-               icon="circle"),
+               icon="video"),
         button("Claim", (200, -210), (320, 120), c, "ClaimBtnClick", "CLAIM", color=GREY,
                caption_color=WHITE),
         button("CloseBtn", (400, 270), (120, 120), c, "Close", "X", color=GREY,
@@ -203,7 +203,7 @@ def offline_popup():
         coins_line("CoinsTxt", (0, 60), "0"),
         line("Cap", "Up to five hours are paid", -40, 28, DIM),
         button("ClaimDouble", (-200, -200), (360, 120), c, "Claim_DoubleClick", "CLAIM 2X",
-               icon="circle"),
+               icon="video"),
         button("Claim", (200, -200), (320, 120), c, "ClaimBtnClick", "CLAIM", color=GREY,
                caption_color=WHITE),
         burst("CoinsBlastEffect"),
@@ -225,7 +225,7 @@ def watch_to_unlock_popup(stage_path, base="."):
         title("FREE RIFLE!", 340),
         line("Desc", "Watch a video and this rifle is yours", -130),
         button("WatchBtn", (0, -230), (520, 120), c, "WatchToUnlockBtnClick", "UNLOCK NOW",
-               icon="circle", target=base),
+               icon="video", target=base),
     ])
     done = ui("CongratulationsPop", "fill", (0, 0), (0, 0), active=False, children=[
         title("UNLOCKED!", 340),

@@ -363,6 +363,15 @@ std::shared_ptr<Texture> house() {
     return c.texture("home");
 }
 
+// A screen with a play mark cut out: the buttons that play a video first.
+std::shared_ptr<Texture> video() {
+    Canvas c(256, 256);
+    c.paint([](Vec2 p) { return roundedBox(p, Vec2(128, 128), Vec2(122, 94), 30); }, kWhite);
+    const std::vector<Vec2> play = {{98, 78}, {186, 128}, {98, 178}};
+    c.cut([&](Vec2 p) { return polygon(p, play); }, c.all());
+    return c.texture("video");
+}
+
 std::shared_ptr<Texture> disc() {
     Canvas c(256, 256);
     c.paint([](Vec2 p) { return circle(p, Vec2(128, 128), 126); }, kWhite);
@@ -391,10 +400,10 @@ std::shared_ptr<Texture> white() {
 
 const std::vector<std::string>& Sprites::names() {
     static const std::vector<std::string> n = {
-        "crosshair",  "scope",         "scope2",        "scope3",   "scope4",
-        "scope5",     "joystick_base", "joystick_knob", "button",   "panel",
-        "health_bar", "star",          "lock",          "coin",     "white",
-        "circle",     "hitmarker",     "scope_flash",   "vignette", "home"};
+        "crosshair",     "scope",         "scope2", "scope3", "scope4",     "scope5",
+        "joystick_base", "joystick_knob", "button", "panel",  "health_bar", "star",
+        "lock",          "coin",          "white",  "circle", "hitmarker",  "scope_flash",
+        "vignette",      "home",          "video"};
     return n;
 }
 
@@ -429,6 +438,7 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "white") return {white()};
     if (name == "circle") return {disc()};
     if (name == "home") return {house()};
+    if (name == "video") return {video()};
     if (name == "hitmarker") return {hitmarker()};
     if (name == "scope_flash") return {scopeFlash()};
     if (name == "vignette") return {vignette()};

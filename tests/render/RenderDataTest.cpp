@@ -109,13 +109,21 @@ TEST(RenderData, GeneratedSpritesExistAndLookRight) {
     EXPECT_LT(wash->pixel(wash->width / 2, wash->height / 2).a, 0.01f);
     EXPECT_GT(wash->pixel(2, 2).a, 0.9f);
     // The way home: a roof and walls with a door cut out, clear above the eaves.
-    auto home = Assets::get<Texture>("home");
-    for (const auto& [x, y, solid] : {std::tuple{128, 80, true},
-                                      {128, 160, true},
-                                      {128, 230, false},
-                                      {20, 20, false},
-                                      {236, 20, false}})
-        EXPECT_EQ(home->pixel(x, y).a > 0.5f, solid) << x << "," << y;
+    // The video mark: a rounded screen with the play triangle cut out of it.
+    for (const auto& [name, x, y, solid] : {std::tuple{"home", 128, 80, true},
+                                            {"home", 128, 160, true},
+                                            {"home", 128, 230, false},
+                                            {"home", 20, 20, false},
+                                            {"home", 236, 20, false},
+                                            {"video", 40, 128, true},
+                                            {"video", 216, 128, true},
+                                            {"video", 128, 50, true},
+                                            {"video", 128, 206, true},
+                                            {"video", 130, 128, false},
+                                            {"video", 4, 4, false},
+                                            {"video", 128, 12, false}})
+        EXPECT_EQ(Assets::get<Texture>(name)->pixel(x, y).a > 0.5f, solid)
+            << name << " " << x << "," << y;
     // Button faces are nine-sliced.
     EXPECT_GT(Sprites::generate("button").border.x, 0);
 }
