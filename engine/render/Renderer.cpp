@@ -182,16 +182,27 @@ void Renderer::setScreenSize(int width, int height) {
 
 void Renderer::collect() {
     items_.clear();
-    for (Component* c : engine_.world().components()) {
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+    // The renderers among the world's components, in its order, looked for
+    // again only when the world's make-up changes.
+    if (gathered_ != World::structureVersion()) {
+        gathered_ = World::structureVersion();
+        renderers_.clear();
+        for (Component* c : engine_.world().components())
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c))
+                renderers_.push_back({mr, nullptr});
+            else if (auto* model = dynamic_cast<ModelRenderer*>(c))
+                renderers_.push_back({nullptr, model});
+    }
+    for (const auto& [mr, model] : renderers_) {
+        if (mr) {
             if (!mr->isActiveAndEnabled()) continue;
             auto mesh = mr->resolvedMesh();
             if (!mesh || mesh->indices.empty()) continue;
             const Material& material = mr->resolvedMaterial();
-            const Mat4& model = mr->transform().localToWorldMatrix();
-            items_.push_back({std::move(mesh), &material, model,
+            const Mat4& matrix = mr->transform().localToWorldMatrix();
+            items_.push_back({std::move(mesh), &material, matrix,
                               multiply(material.color, mr->color), mr->gameObject().layer()});
-        } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
+        } else {
             if (!model->isActiveAndEnabled() || !model->model) continue;
             const Mat4& world = model->transform().localToWorldMatrix();
             for (const ModelPart& part : model->model->parts) {

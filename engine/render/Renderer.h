@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -15,6 +16,8 @@
 namespace vantage {
 
 class Camera;
+class MeshRenderer;
+class ModelRenderer;
 struct RenderLook;
 
 // Draws the world and the interface with OpenGL, in the Render phase of each
@@ -94,6 +97,8 @@ private:
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
+    std::vector<std::pair<MeshRenderer*, ModelRenderer*>> renderers_;
+    uint64_t gathered_ = 0;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;
     std::vector<float> distances_;
