@@ -158,16 +158,20 @@ def building_prefab(kind, look):
             continue
         children.append(part("Windows%d" % (s + 1), "box", [0, y, 0],
                              [w + 0.1, 1.5, d + 0.1], glass, material=glass_mat))
+    # Pillars stand out of two opposite faces, one box on each: a single box
+    # through the building would be drawn across its depth, inside, unseen.
     cols = 3 if w >= 16 else 2
     for i in range(cols):
         x = -w / 2 + w * (i + 1) / (cols + 1)
-        children.append(part("PillarX%d" % (i + 1), "box", [x, h / 2, 0], [0.9, h, d + 0.2],
-                             "#C9B79C"))
+        for side, sz in (("N", 1), ("S", -1)):
+            children.append(part("PillarX%d%s" % (i + 1, side), "box", [x, h / 2, sz * d / 2],
+                                 [0.9, h, 0.2], "#C9B79C"))
     rows = 3 if d >= 16 else 2
     for i in range(rows):
         z = -d / 2 + d * (i + 1) / (rows + 1)
-        children.append(part("PillarZ%d" % (i + 1), "box", [0, h / 2, z], [w + 0.2, h, 0.9],
-                             "#C9B79C"))
+        for side, sx in (("E", 1), ("W", -1)):
+            children.append(part("PillarZ%d%s" % (i + 1, side), "box", [sx * w / 2, h / 2, z],
+                                 [0.2, h, 0.9], "#C9B79C"))
     # Rooftop: parapet cap, a stair hut and a water tank or air unit.
     children.append(part("Roof", "box", [0, h + 0.25, 0], [w + 0.4, 0.5, d + 0.4], ROOF,
                          collider=True))
@@ -1256,11 +1260,13 @@ def vantage_building(name, x, z, storeys, w, d, look):
                          [w + 0.1, 1.5, d + 0.1], glass, material=glass_mat))
     for i in range(2):
         xx = -w / 2 + w * (i + 1) / 3
-        kids.append(part("PillarX%d" % (i + 1), "box", [xx, h / 2, 0], [0.9, h, d + 0.2],
-                         "#B9A58A"))
         zz = -d / 2 + d * (i + 1) / 3
-        kids.append(part("PillarZ%d" % (i + 1), "box", [0, h / 2, zz], [w + 0.2, h, 0.9],
-                         "#B9A58A"))
+        for side, sign in (("N", 1), ("S", -1)):
+            kids.append(part("PillarX%d%s" % (i + 1, side), "box", [xx, h / 2, sign * d / 2],
+                             [0.9, h, 0.2], "#B9A58A"))
+        for side, sign in (("E", 1), ("W", -1)):
+            kids.append(part("PillarZ%d%s" % (i + 1, side), "box", [sign * w / 2, h / 2, zz],
+                             [0.2, h, 0.9], "#B9A58A"))
     kids.append(part("Roof", "box", [0, h + 0.1, 0], [w, 0.2, d], "#6A6560", collider=True))
     # A low, thin wall to aim over: the eye, 1.6 m up, clears it looking 40 degrees down.
     t = 0.25
@@ -1452,8 +1458,8 @@ def pillar_paths(kind):
     w, d, _ = BUILDINGS[kind]
     cols = 3 if w >= 16 else 2
     rows = 3 if d >= 16 else 2
-    return ["PillarX%d" % (i + 1) for i in range(cols)] + \
-           ["PillarZ%d" % (i + 1) for i in range(rows)]
+    return ["PillarX%d%s" % (i + 1, side) for i in range(cols) for side in "NS"] + \
+           ["PillarZ%d%s" % (i + 1, side) for i in range(rows) for side in "EW"]
 
 
 # ---------------------------------------------------------------- the scene
