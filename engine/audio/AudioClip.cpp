@@ -7,11 +7,8 @@
 
 namespace vantage {
 
-AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)),
-      channels_(channels),
-      sampleRate_(sampleRate),
-      samples_(std::move(samples)) {}
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<int16_t> pcm)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), pcm_(std::move(pcm)) {}
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int channels, int sampleRate,
                                              std::vector<float> samples) {
@@ -28,17 +25,20 @@ std::shared_ptr<AudioClip> AudioClip::create(std::string name, int channels, int
                    "-channel frames");
         return nullptr;
     }
-    for (float& s : samples)
-        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        pcm[i] = int16_t(std::lround(s * kFullScale));
+    }
     return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+        new AudioClip(std::move(name), channels, sampleRate, std::move(pcm)));
 }
 
 float AudioClip::peak() const {
-    float p = 0;
-    for (float s : samples_)
-        p = std::max(p, std::abs(s));
-    return p;
+    int p = 0;
+    for (int16_t s : pcm_)
+        p = std::max(p, std::abs(int(s)));
+    return float(p) / kFullScale;
 }
 
 }  // namespace vantage

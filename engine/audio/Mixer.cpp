@@ -76,7 +76,7 @@ void Mixer::apply(const MixCommand& c) {
 
 void Mixer::mixVoice(Voice& v, float* out, size_t frames) {
     const AudioClip& clip = *v.clip;
-    const float* data = clip.samples().data();
+    const int16_t* data = clip.pcm().data();
     const size_t count = clip.frames();
     const int channels = clip.channels();
     const double step = double(clip.sampleRate()) / sampleRate_ * std::max(0.0f, v.pitch);
@@ -84,6 +84,8 @@ void Mixer::mixVoice(Voice& v, float* out, size_t frames) {
     const float inv = 1.0f / float(frames);
     const float dl = (v.targetLeft - v.gainLeft) * inv;
     const float dr = (v.targetRight - v.gainRight) * inv;
+    // The clip's 16-bit scale folds into the gains.
+    constexpr float kUnit = 1.0f / AudioClip::kFullScale;
     float gl = v.gainLeft, gr = v.gainRight;
     double pos = v.position;
     for (size_t f = 0; f < frames; ++f) {
@@ -98,12 +100,12 @@ void Mixer::mixVoice(Voice& v, float* out, size_t frames) {
         size_t i1 = i0 + 1;
         if (i1 >= count) i1 = v.loop ? 0 : i0;
         const float t = float(pos - double(i0));
-        const float* a = data + i0 * size_t(channels);
-        const float* b = data + i1 * size_t(channels);
-        const float left = a[0] + (b[0] - a[0]) * t;
-        const float right = channels == 2 ? a[1] + (b[1] - a[1]) * t : left;
-        out[2 * f] += left * gl;
-        out[2 * f + 1] += right * gr;
+        const int16_t* a = data + i0 * size_t(channels);
+        const int16_t* b = data + i1 * size_t(channels);
+        const float left = float(a[0]) + float(b[0] - a[0]) * t;
+        const float right = channels == 2 ? float(a[1]) + float(b[1] - a[1]) * t : left;
+        out[2 * f] += left * kUnit * gl;
+        out[2 * f + 1] += right * kUnit * gr;
         gl += dl;
         gr += dr;
         pos += step;

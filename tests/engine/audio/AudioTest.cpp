@@ -238,7 +238,9 @@ TEST(AudioClipTest, UnusableDataIsRefusedAndSamplesSanitised) {
     Log::setCapture(false);
     auto c = AudioClip::create("x", 2, 100, {NAN, 3.0f, -0.5f, 0.25f});
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->samples(), (std::vector<float>{0.0f, 1.0f, -0.5f, 0.25f}));
+    // 16-bit, rounded to nearest; full scale stays in range rather than wrapping.
+    EXPECT_EQ(c->pcm(), (std::vector<int16_t>{0, 32767, -16384, 8192}));
+    EXPECT_FLOAT_EQ(c->peak(), 1.0f);
     EXPECT_FLOAT_EQ(c->length(), 0.02f);
 }
 

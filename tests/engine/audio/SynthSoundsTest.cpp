@@ -13,7 +13,7 @@ TEST(SynthSoundsTest, EverySoundIsAudibleDeterministicAndBelowFullScale) {
         auto a = SynthSounds::make(name);
         auto b = SynthSounds::make(name);
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_EQ(a->samples(), b->samples()) << name;
+        EXPECT_EQ(a->pcm(), b->pcm()) << name;
         EXPECT_GT(a->length(), 0.03f) << name;
         EXPECT_LT(a->peak(), 0.95f) << name;
         EXPECT_GT(a->peak(), 0.2f) << name;
