@@ -96,8 +96,15 @@ uint32_t GpuCache::texture(const std::shared_ptr<Texture>& texture) {
         glDeleteTextures(1, &e.id);
         e = {};
     }
+    // A texture that can remake its pixels keeps none once uploaded.
+    std::vector<uint8_t> remade;
+    const std::vector<uint8_t>* pixels = &texture->pixels;
+    if (pixels->empty() && texture->remake) {
+        remade = texture->remake();
+        pixels = &remade;
+    }
     if (texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4) {
+        pixels->size() < size_t(texture->width) * size_t(texture->height) * 4) {
         Log::error("texture ", texture->name, " has no usable pixels");
         return 0;
     }
@@ -106,7 +113,8 @@ uint32_t GpuCache::texture(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows arrive top first; GL counts from the bottom, so uv (0,0) is the top-left.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels.data());
+                 GL_UNSIGNED_BYTE, pixels->data());
+    texture->releasePixels();
     const GLint mag = texture->smooth ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
     if (texture->mipmaps) {

@@ -418,7 +418,10 @@ Vec4 Sprites::border(const std::string& name) {
     return Vec4(0);
 }
 
-Sprites::Generated Sprites::generate(const std::string& name) {
+namespace {
+
+Sprites::Generated paint(const std::string& name) {
+    const auto border = [](const std::string& n) { return Sprites::border(n); };
     if (name == "crosshair") return {crosshair()};
     if (name == "scope") return {scope(1, name)};
     if (name == "scope2") return {scope(2, name)};
@@ -443,6 +446,15 @@ Sprites::Generated Sprites::generate(const std::string& name) {
     if (name == "scope_flash") return {scopeFlash()};
     if (name == "vignette") return {vignette()};
     return {};
+}
+
+}  // namespace
+
+Sprites::Generated Sprites::generate(const std::string& name) {
+    Generated g = paint(name);
+    // Painted again when wanted, so no copy need be kept once uploaded.
+    if (g.texture) g.texture->remake = [name] { return std::move(paint(name).texture->pixels); };
+    return g;
 }
 
 }  // namespace vantage

@@ -57,19 +57,34 @@ std::shared_ptr<Texture> TextRenderer::render(const std::string& text, bool bold
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels = draw(clipped, bold, pixelSize, wrapWidth, width, height);
+    if (pixels.empty()) return nullptr;
+    auto texture = Texture::fromPixels("text", width, height, std::move(pixels));
+    // Drawn again if it must be uploaded again, so no copy is kept on the CPU.
+    texture->remake = [clipped, bold, pixelSize, wrapWidth] {
+        int w = 0, h = 0;
+        return shared().draw(clipped, bold, pixelSize, wrapWidth, w, h);
+    };
+    runs_[key] = {texture, frame_};
+    return texture;
+}
+
+std::vector<uint8_t> TextRenderer::draw(const std::string& text, bool bold, int pixelSize,
+                                        int wrapWidth, int& width, int& height) {
     TTF_Font* f = font(bold, pixelSize);
-    if (!f) return nullptr;
+    if (!f) return {};
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface =
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, clipped.c_str(), white, Uint32(wrapWidth))
-                      : TTF_RenderUTF8_Blended(f, clipped.c_str(), white);
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapWidth))
+                      : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!surface) {
-        Log::error("cannot draw text '", clipped.substr(0, 40), "': ", TTF_GetError());
-        return nullptr;
+        Log::error("cannot draw text '", text.substr(0, 40), "': ", TTF_GetError());
+        return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
-    if (!rgba) return nullptr;
+    if (!rgba) return {};
     std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
@@ -78,10 +93,10 @@ std::shared_ptr<Texture> TextRenderer::render(const std::string& text, bool bold
         std::copy(row, row + size_t(rgba->w) * 4, pixels.begin() + ptrdiff_t(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba);
-    auto texture = Texture::fromPixels("text", rgba->w, rgba->h, std::move(pixels));
+    width = rgba->w;
+    height = rgba->h;
     SDL_FreeSurface(rgba);
-    runs_[key] = {texture, frame_};
-    return texture;
+    return pixels;
 }
 
 Vec2 TextRenderer::measure(const std::string& text, bool bold, int pixelSize) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -37,6 +38,9 @@ public:
 
 private:
     TTF_Font* font(bool bold, int pixelSize);
+    // RGBA pixels of one run; empty when it cannot be drawn.
+    std::vector<uint8_t> draw(const std::string& text, bool bold, int pixelSize, int wrapWidth,
+                              int& width, int& height);
 
     using RunKey = std::tuple<std::string, bool, int, int>;
     struct Run {

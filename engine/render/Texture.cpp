@@ -95,12 +95,31 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string 
     SDL_UnlockSurface(rgba);
     auto t = fromPixels(std::move(name), rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
+    // A file that changed size or went away since gives no pixels (logged at upload).
+    t->remake = [path, w = t->width, h = t->height] {
+        auto again = loadFile(path, "");
+        if (!again || again->width != w || again->height != h) return std::vector<uint8_t>{};
+        return std::move(again->pixels);
+    };
     return t;
 }
 
+std::vector<uint8_t> Texture::currentPixels() const {
+    if (!pixels.empty() || !remake) return pixels;
+    return remake();
+}
+
+void Texture::releasePixels() {
+    if (remake) std::vector<uint8_t>().swap(pixels);
+}
+
 Color Texture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear();
-    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    const std::vector<uint8_t> remade = pixels.empty() ? currentPixels() : std::vector<uint8_t>{};
+    const std::vector<uint8_t>& from = pixels.empty() ? remade : pixels;
+    const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    if (from.size() < at + 4) return Color::clear();
+    const uint8_t* p = &from[at];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct Texture {
     bool mipmaps = false;
     // Bumped when the pixels change so the GPU copy is refreshed.
     uint64_t version = 1;
+    // Makes the pixels again from their source (painted anew, the file read
+    // again). With one, the renderer drops the CPU copy once the GPU has it
+    // and remakes it if it must upload again (a lost GL context); without
+    // one the pixels are kept.
+    std::function<std::vector<uint8_t>()> remake;
 
     static std::shared_ptr<Texture> fromPixels(std::string name, int width, int height,
                                                std::vector<uint8_t> rgba);
@@ -29,6 +35,11 @@ struct Texture {
     // PNG (or any format SDL_image reads); null and a log line on failure.
     static std::shared_ptr<Texture> loadFile(const std::string& path, std::string name);
 
+    // The pixels: the kept copy, else remade (empty when neither).
+    std::vector<uint8_t> currentPixels() const;
+    // Lets the CPU copy go when it can be remade.
+    void releasePixels();
+    // Reads the kept copy, or remakes the pixels each call once released (tests).
     Color pixel(int x, int y) const;
 };
 

@@ -150,7 +150,16 @@ std::shared_ptr<Texture> UiPainter::picture(const std::shared_ptr<const Picture>
         return nullptr;
     e.source = p;
     e.version = p->version;
-    e.texture = Texture::fromPixels(p->name, p->width, p->height, p->rgba);
+    // No copy of its own: the picture keeps its pixels and is read again if
+    // the texture must be uploaded again.
+    e.texture = std::make_shared<Texture>();
+    e.texture->name = p->name;
+    e.texture->width = p->width;
+    e.texture->height = p->height;
+    e.texture->remake = [source = std::weak_ptr<const Picture>(p)] {
+        const auto picture = source.lock();
+        return picture ? picture->rgba : std::vector<uint8_t>{};
+    };
     std::erase_if(pictures_, [](const auto& kv) { return kv.second.source.expired(); });
     return pictures_[p.get()].texture;
 }

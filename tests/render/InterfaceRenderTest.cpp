@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -96,6 +97,42 @@ TEST_F(InterfaceRender, ShapeSpritesDrawWithoutArtwork) {
     EXPECT_GT(inside.g, 130);
     EXPECT_LT(corner.r, 40) << "corners are rounded";
     EXPECT_GT(edge.r, 200) << "the straight edge is filled";
+}
+
+// Generated pictures, text and run-time pictures keep no CPU copy once on the
+// GPU, and a renderer made afresh (as after a lost GL context) draws the same
+// frame from their sources.
+TEST_F(InterfaceRender, UploadedPicturesKeepNoCopyAndComeBackForANewContext) {
+    GameObject* main = makeCamera(Vec3(0));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color(0.2f, 0.3f, 0.4f);
+    makeCanvas();
+    element("Scope", {160, 120}, {320, 135})->addComponent<Image>()->sprite =
+        Assets::get<Sprite>("scope");
+    auto* text = element("Label", {80, 200}, {140, 40})->addComponent<Text>();
+    text->text = "KILLS 3";
+    text->fontSize = 24;
+    auto picture = std::make_shared<Picture>();
+    picture->name = "checks";
+    picture->width = picture->height = 8;
+    for (int i = 0; i < 64; ++i)
+        picture->rgba.insert(picture->rgba.end(), {uint8_t((i + i / 8) % 2 * 255), 40, 90, 255});
+    element("Picture", {270, 50}, {64, 64})->addComponent<RawImage>()->texture = picture;
+    renderFrame();
+    const std::vector<uint8_t> first = pixels_;
+
+    auto scope = Assets::get<Texture>("scope");
+    EXPECT_TRUE(scope->pixels.empty()) << "the scope's CPU copy is kept";
+    EXPECT_EQ(picture->rgba.size(), 64u * 4) << "the picture itself is left alone";
+    EXPECT_EQ(scope->pixel(2, 2).a, 1.0f) << "remade for a reader";
+
+    engine_->services().remove<Renderer>();
+    renderer_ = std::make_shared<Renderer>(*engine_);
+    engine_->services().provide<Renderer>(renderer_);
+    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    renderFrame();
+    ASSERT_EQ(pixels_.size(), first.size());
+    EXPECT_TRUE(pixels_ == first) << "the fresh renderer drew another picture";
 }
 
 }  // namespace vantage::test
