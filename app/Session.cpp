@@ -28,6 +28,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/RemoteSwitches.h"
+#include "engine/platform/ResidentMemory.h"
 #include "engine/platform/ShareService.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -347,7 +348,13 @@ std::string Session::reportJson() const {
     }
     j["frames"] = framesRun_;
     if (firstFrameMs_ >= 0) j["first_frame_ms"] = firstFrameMs_;
-    j["peak_rss_mb"] = peakResidentMb();
+    const double peak = peakResidentMb();
+    j["peak_rss_mb"] = peak;
+    // The GL driver's own code is mapped, not the game's: a software driver
+    // alone holds more than the game does.
+    const double driver = ResidentMemory::driverLibraryMb();
+    j["driver_lib_rss_mb"] = driver;
+    j["own_peak_rss_mb"] = peak - driver;
     return j.dump();
 }
 

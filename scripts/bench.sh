@@ -102,6 +102,9 @@ if os.path.exists(win) and os.path.getsize(win):
         row("Windowed level 3 render CPU per frame on the main thread", f"{w['render_cpu_ms']:.1f} ms", "< 2 ms")
     if "peak_rss_mb" in w:
         row("Peak resident memory of windowed level 3", f"{w['peak_rss_mb']:.0f} MB", "< 120 MB")
+    if "own_peak_rss_mb" in w:
+        row("Windowed level 3 less the GL driver's mapped code (driver's share)",
+            f"{w['own_peak_rss_mb']:.0f} MB ({w['driver_lib_rss_mb']:.0f} MB)", "—")
 
 table = "\n".join(["| figure | today | aim |", "|---|---|---|"] + rows)
 readme = open("README.md").read()

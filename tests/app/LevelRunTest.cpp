@@ -37,6 +37,9 @@ TEST(LevelRunTest, LevelTwoLeftAloneRunsOutOfTimeAndFails) {
     // Startup and memory are watched through the report.
     EXPECT_GT(report.value("first_frame_ms", -1.0), 0.0) << report;
     EXPECT_GT(report.value("peak_rss_mb", -1.0), 1.0) << report;
+    // Headless, no GL driver is loaded: the game's share is the whole peak.
+    EXPECT_EQ(report.value("driver_lib_rss_mb", -1.0), 0.0) << report;
+    EXPECT_EQ(report.value("own_peak_rss_mb", -1.0), report.value("peak_rss_mb", -2.0)) << report;
 }
 
 }  // namespace

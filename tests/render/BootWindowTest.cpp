@@ -28,6 +28,16 @@ TEST(BootWindow, TheBootTimelineAcceptsConsentAndReachesTheMenu) {
     EXPECT_GT(report.value("render_cpu_ms", -1.0), 0.0) << run.out;
     EXPECT_GE(report.value("triangles", -1), 0) << run.out;
     EXPECT_GT(report.value("peak_rss_mb", -1.0), 1.0) << run.out;
+    // and how much of it is the GL driver's code, which Mesa's software
+    // rasteriser (what the suite runs on) maps by the tens of megabytes.
+    const double driver = report.value("driver_lib_rss_mb", -1.0);
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft == '1') {
+        EXPECT_GT(driver, 10.0) << run.out;
+    }
+    EXPECT_GE(driver, 0.0) << run.out;
+    EXPECT_DOUBLE_EQ(report.value("own_peak_rss_mb", -1.0),
+                     report.value("peak_rss_mb", -1.0) - driver)
+        << run.out;
 }
 
 }  // namespace
