@@ -208,7 +208,13 @@ int depthOf(const Transform& t) {
 
 PhysicsWorld::PhysicsWorld() {
     layerMatrix_.fill(kAllLayers);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made and touched whole up front (4096 of each by
+    // default, 4.4 MB); the shipped levels use at most 146 contact manifolds
+    // and 439 pair algorithms. Past its pool Bullet takes from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
