@@ -109,6 +109,19 @@ void Overlay::sliced(const OverlayImage& image) {
                  {us[i + 1], vs[j + 1]});
 }
 
+void Overlay::withMargins(const OverlayImage& image) {
+    const Texture& t = *image.texture;
+    const float side = float(t.margin) / float(t.pictureWidth());
+    // The sides share the image's corners, so the three meet without a seam.
+    OverlayImage plain = image;
+    plain.texture = nullptr;
+    plain.color = Color(image.color.r * t.marginColor.r, image.color.g * t.marginColor.g,
+                        image.color.b * t.marginColor.b, image.color.a * t.marginColor.a);
+    quad(plain, {0, 0}, {side, 1}, {0, 0}, {1, 1});
+    quad(image, {side, 0}, {1 - side, 1}, {0, 0}, {1, 1});
+    quad(plain, {1 - side, 0}, {1, 1}, {0, 0}, {1, 1});
+}
+
 void Overlay::add(const OverlayImage& image) {
     ++images_;
     if (image.color.a <= 0) return;
@@ -117,6 +130,8 @@ void Overlay::add(const OverlayImage& image) {
         case OverlayFill::None:
             if (image.border != Vec4(0.0f))
                 sliced(image);
+            else if (image.texture && image.texture->margin > 0 && image.uv == Rect{0, 0, 1, 1})
+                withMargins(image);
             else
                 quad(image, {0, 0}, {1, 1}, {0, 0}, {1, 1});
             return;

@@ -71,6 +71,8 @@ private:
     void quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
     // A sweep around `pivot` (0-1 across the image) from `start` radians.
     void radial(const OverlayImage& image, Vec2 pivot, float start, float sweep);
+    // A whole picture with plain margins (`Texture::margin`): plain sides, textured middle.
+    void withMargins(const OverlayImage& image);
     void sliced(const OverlayImage& image);
     void emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
     Batch& batchFor(const std::shared_ptr<Texture>& texture);

@@ -52,27 +52,33 @@ struct Box {
 
 // A picture in the making, or a band of its rows [top, bottom): big pictures
 // are painted a band at a time so the float copy stays small.
+// It may keep only the columns [left, right) of the picture, which is painted
+// in its whole picture's coordinates all the same.
 struct Canvas {
     int width, height;
     int top, bottom;
+    int left, right;
     std::vector<float> rgba;  // straight alpha, rows top to bottom
-    Canvas(int w, int h) : Canvas(w, h, 0, h) {}
-    Canvas(int w, int h, int first, int end)
+    Canvas(int w, int h) : Canvas(w, h, 0, h, 0, w) {}
+    Canvas(int w, int h, int first, int end, int firstColumn, int endColumn)
         : width(w),
           height(h),
           top(first),
           bottom(end),
-          rgba(size_t(w) * size_t(end - first) * 4, 0.0f) {}
+          left(firstColumn),
+          right(endColumn),
+          rgba(size_t(endColumn - firstColumn) * size_t(end - first) * 4, 0.0f) {}
 
     Box all() const { return {Vec2(0), Vec2(float(width), float(height))}; }
     template <typename F>
     void each(Box b, F&& f) {
-        const int x0 = std::max(0, int(b.lo.x) - 2), x1 = std::min(width, int(b.hi.x) + 2);
+        const int x0 = std::max(left, int(b.lo.x) - 2), x1 = std::min(right, int(b.hi.x) + 2);
         const int y0 = std::max(top, int(b.lo.y) - 2), y1 = std::min(bottom, int(b.hi.y) + 2);
+        const size_t kept = size_t(right - left);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 f(Vec2(float(x) + 0.5f, float(y) + 0.5f),
-                  &rgba[(size_t(y - top) * size_t(width) + size_t(x)) * 4]);
+                  &rgba[(size_t(y - top) * kept + size_t(x - left)) * 4]);
     }
     static void over(float* px, Color color, float a) {
         if (a <= 0) return;
@@ -97,9 +103,9 @@ struct Canvas {
     void cut(F&& distance, Box bounds) {
         each(bounds, [&](Vec2 p, float* px) { px[3] *= 1 - cover(distance(p)); });
     }
-    // Writes the band into its rows of a whole picture's RGBA8 pixels.
+    // Writes the band into its rows of a whole picture's RGBA8 pixels (its kept columns).
     void store(std::vector<uint8_t>& bytes) const {
-        const size_t first = size_t(top) * size_t(width) * 4;
+        const size_t first = size_t(top) * size_t(right - left) * 4;
         for (size_t i = 0; i < rgba.size(); ++i)
             bytes[first + i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
     }
@@ -114,17 +120,23 @@ struct Canvas {
 
 // Paints a big picture band by band: `paint` runs once per band and paints the
 // whole picture, of which each band keeps its own rows.
+// With `margin`, the columns that far in from each side are left out: the
+// picture keeps its middle, and the texture says what stood beside it.
 template <typename F>
-std::shared_ptr<Texture> paintInBands(const std::string& name, int width, int height, F&& paint) {
+std::shared_ptr<Texture> paintInBands(const std::string& name, int width, int height, F&& paint,
+                                      int margin = 0, Color marginColor = Color::clear()) {
     constexpr int kBandRows = 96;
-    std::vector<uint8_t> bytes(size_t(width) * size_t(height) * 4);
+    const int kept = width - 2 * margin;
+    std::vector<uint8_t> bytes(size_t(kept) * size_t(height) * 4);
     for (int top = 0; top < height; top += kBandRows) {
-        Canvas band(width, height, top, std::min(height, top + kBandRows));
+        Canvas band(width, height, top, std::min(height, top + kBandRows), margin, width - margin);
         paint(band);
         band.store(bytes);
     }
-    auto t = Texture::fromPixels(name, width, height, std::move(bytes));
+    auto t = Texture::fromPixels(name, kept, height, std::move(bytes));
     t->mipmaps = true;
+    t->margin = margin;
+    t->marginColor = marginColor;
     return t;
 }
 
@@ -261,8 +273,10 @@ void paintScope(Canvas& c, int style) {
 
 std::shared_ptr<Texture> scope(int style, const std::string& name) {
     // Wide enough to black out the whole screen around the round view, up to
-    // a 2.37:1 display.
-    return paintInBands(name, 2048, 864, [style](Canvas& c) { paintScope(c, style); });
+    // a 2.37:1 display. Beside the square round the view it is plain black,
+    // drawn as plain quads: 592 columns a side need no texture.
+    return paintInBands(
+        name, 2048, 864, [style](Canvas& c) { paintScope(c, style); }, 592, Color::black());
 }
 
 std::shared_ptr<Texture> joystickBase() {

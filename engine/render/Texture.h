@@ -21,6 +21,12 @@ struct Texture {
     bool renderTarget = false;
     bool smooth = true;  // linear filtering
     bool mipmaps = false;
+    // A picture wider than its pixels: `margin` more columns of plain
+    // `marginColor` stand on each side (drawn as plain colour, no texture),
+    // so wide pictures with plain sides need no texture for them.
+    int margin = 0;
+    Color marginColor = Color::clear();
+    int pictureWidth() const { return width + 2 * margin; }
     // Bumped when the pixels change so the GPU copy is refreshed.
     uint64_t version = 1;
     // Makes the pixels again from their source (painted anew, the file read

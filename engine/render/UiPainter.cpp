@@ -133,7 +133,7 @@ void UiPainter::image(const UiDrawList& list, const UiDrawList::Item& item, Over
         image.borderScale = l.borderScale * list.scaleFactor;
     }
     if (item.preserveAspect && image.texture && image.border == Vec4(0.0f)) {
-        const float aspect = float(image.texture->width) * image.uv.width /
+        const float aspect = float(image.texture->pictureWidth()) * image.uv.width /
                              std::max(1.0f, float(image.texture->height) * image.uv.height);
         keepAspect(image, aspect);
     }

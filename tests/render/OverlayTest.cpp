@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Overlay.h"
@@ -140,6 +141,38 @@ TEST(OverlayBatches, RunsBreakOnlyWhereTheTextureChanges) {
     ASSERT_EQ(o.batches().size(), 3u);
     EXPECT_EQ(o.batches()[0].count, 12u);
     EXPECT_EQ(o.imageCount(), 4u);
+}
+
+// A picture with plain margins is drawn as plain sides and a textured middle
+// that meet exactly: no pixel column between them is left out or drawn twice.
+TEST(OverlayMargins, PlainSidesMeetTheTexturedMiddleWithoutASeam) {
+    auto texture = Texture::fromPixels("wide", 4, 2, std::vector<uint8_t>(32, 255));
+    texture->margin = 2;
+    texture->marginColor = Color(0, 0, 0, 1);
+    Overlay o;
+    OverlayImage image = OverlayImage::fromRect({-13.7f, 5, 333.3f, 40});
+    image.texture = texture;
+    image.color = Color(1, 0.5f, 1, 0.5f);
+    o.add(image);
+    ASSERT_EQ(o.batches().size(), 3u);
+    const auto span = [&](size_t b) {
+        const Overlay::Batch& batch = o.batches()[b];
+        Vec2 x(1e9f, -1e9f);
+        for (size_t i = batch.first; i < batch.first + batch.count; ++i)
+            x = Vec2(std::min(x.x, o.vertices()[i].position.x),
+                     std::max(x.y, o.vertices()[i].position.x));
+        return x;
+    };
+    EXPECT_EQ(o.batches()[0].texture, nullptr);
+    EXPECT_EQ(o.batches()[1].texture, texture);
+    EXPECT_EQ(o.batches()[2].texture, nullptr);
+    EXPECT_EQ(span(0).y, span(1).x);
+    EXPECT_EQ(span(1).y, span(2).x);
+    EXPECT_NEAR(span(1).x, -13.7f + 333.3f * 0.25f, 1e-3f);
+    EXPECT_NEAR(area(o), 333.3f * 40, 0.5f);
+    for (size_t b : {0u, 2u})
+        for (size_t i = o.batches()[b].first; i < o.batches()[b].first + o.batches()[b].count; ++i)
+            EXPECT_EQ(o.vertices()[i].color, Color(0, 0, 0, 0.5f));
 }
 
 }  // namespace

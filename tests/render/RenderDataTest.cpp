@@ -104,6 +104,10 @@ TEST(RenderData, GeneratedSpritesExistAndLookRight) {
     auto scope = Assets::get<Texture>("scope");
     EXPECT_EQ(scope->pixel(2, 2).a, 1.0f);
     EXPECT_LT(scope->pixel(scope->width / 2 + 100, scope->height / 2 + 100).a, 0.05f);
+    // Only the square round its view is a texture; the black sides are margins.
+    EXPECT_EQ(scope->pictureWidth(), 2048);
+    EXPECT_EQ(scope->width, scope->height);
+    EXPECT_EQ(scope->marginColor, Color::black());
     // The wound wash leaves the aim clear and covers the corners.
     auto wash = Assets::get<Texture>("vignette");
     EXPECT_LT(wash->pixel(wash->width / 2, wash->height / 2).a, 0.01f);
