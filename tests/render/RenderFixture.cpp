@@ -8,7 +8,7 @@ void RenderFixture::SetUpTestSuite() {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
-    window_ = SdlWindow::open(options, windowError_);
+    window_ = SdlWindow::open(options, windowError_).release();
 }
 
 void RenderFixture::TearDownTestSuite() {}

@@ -39,7 +39,9 @@ protected:
     GameObject* makeBox(Vec3 position, Color color, Vec3 scale = Vec3(1), int layer = 0);
     static std::shared_ptr<Material> unlit(Color color);
 
-    static inline std::unique_ptr<SdlWindow> window_;
+    // Never closed: closing it unloads the GL driver, whose thread-local blocks
+    // LeakSanitizer still walks at exit, and that walk can crash on them.
+    static inline SdlWindow* window_ = nullptr;
     static inline std::string windowError_;
     std::unique_ptr<Engine> engine_;
     std::shared_ptr<Renderer> renderer_;
