@@ -157,10 +157,16 @@ void Mixer::render(float* out, size_t frames) {
         apply(c);
         ++applied;
     }
-    if (applied) consumed_.fetch_add(applied, std::memory_order_release);
-
+    // The count is published only once this buffer is done: a stopped voice still
+    // fades out in it, reading its clip, and the main thread frees the clip as
+    // soon as it sees the count.
     if (out) std::memset(out, 0, frames * 2 * sizeof(float));
-    if (frames == 0) return;
+    if (frames == 0) {
+        for (Voice& v : voices_)
+            if (v.ending) v.active = false;
+        if (applied) consumed_.fetch_add(applied, std::memory_order_release);
+        return;
+    }
     int active = 0;
     for (Voice& v : voices_) {
         if (!v.active) continue;
@@ -173,6 +179,7 @@ void Mixer::render(float* out, size_t frames) {
         active += v.active ? 1 : 0;
     }
     activeVoices_.store(active, std::memory_order_relaxed);
+    if (applied) consumed_.fetch_add(applied, std::memory_order_release);
     if (out)
         limit(out, frames);
     else
