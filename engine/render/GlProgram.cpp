@@ -38,6 +38,13 @@ const char* GlProgram::versionHeader() {
     return "#version 330 core\n";
 }
 
+void GlProgram::releaseCompiler() {
+    // Core in ES 2.0 and GL 4.1; older desktop contexts have it by extension.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+        epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
+
 bool GlProgram::build(std::string_view vertexSource, std::string_view fragmentSource,
                       std::string& error, std::string_view defines) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error);

@@ -34,6 +34,9 @@ public:
 
     // The shaders' first lines for the current context: desktop GL or ES.
     static const char* versionHeader();
+    // Tells the driver no more shaders are coming for now, so it can free its
+    // compiler's working data (Mesa's is some 6 MB); a later build makes it again.
+    static void releaseCompiler();
 
 private:
     uint32_t program_ = 0;

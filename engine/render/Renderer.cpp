@@ -121,6 +121,8 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
         Log::error(error_);
         return;
     }
+    // Every shader is built up front; the compiler is not needed again.
+    GlProgram::releaseCompiler();
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);

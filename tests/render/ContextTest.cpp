@@ -40,5 +40,30 @@ TEST_F(ContextTest, TheContextIsTheApiAskedForAndEveryShaderBuildsOnIt) {
     }
 }
 
+// A renderer lets the driver free its shader compiler once its shaders are
+// built; the next renderer on the same context must build them all again and
+// draw the same frame.
+TEST_F(ContextTest, ARendererMadeAfterTheCompilerWasReleasedDrawsTheSameFrame) {
+    makeCamera(Vec3(0, 0, 5));
+    auto* lit = makeBox(Vec3(-1, 0, 0), Color(0.8f, 0.3f, 0.2f, 1));
+    lit->getComponent<MeshRenderer>()->material->lit = true;
+    auto* round = makeBox(Vec3(1, 0, 0), Color(0.2f, 0.6f, 0.9f, 1));
+    round->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+    round->getComponent<MeshRenderer>()->material->lit = true;
+    renderFrame();
+    const std::vector<uint8_t> before = pixels_;
+
+    GlProgram::releaseCompiler();
+    engine_->services().remove<Renderer>();
+    renderer_.reset();
+    renderer_ = std::make_shared<Renderer>(*engine_);
+    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
+    engine_->services().provide<Renderer>(renderer_);
+    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    renderFrame();
+    EXPECT_EQ(pixels_, before);
+    EXPECT_NE(pixel(kWidth / 2 - 55, kHeight / 2).r, pixel(0, 0).r);  // the lit box is there
+}
+
 }  // namespace
 }  // namespace vantage::test
