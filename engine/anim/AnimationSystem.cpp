@@ -26,30 +26,25 @@ AnimationSystem* AnimationSystem::find() {
 }
 
 void AnimationSystem::add(Animator& a) {
-    if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end())
-        animators_.push_back(&a);
+    animators_.add(a);
 }
 
 void AnimationSystem::remove(Animator& a) {
-    std::erase(animators_, &a);
+    animators_.remove(a);
 }
 
 void AnimationSystem::add(ClipPlayer& p) {
-    if (std::find(players_.begin(), players_.end(), &p) == players_.end()) players_.push_back(&p);
+    players_.add(p);
 }
 
 void AnimationSystem::remove(ClipPlayer& p) {
-    std::erase(players_, &p);
+    players_.remove(p);
 }
 
 void AnimationSystem::advance(float dt) {
-    // Copies: a state change may switch other components off.
-    const auto animators = animators_;
-    for (Animator* a : animators)
-        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->advance(dt);
-    const auto players = players_;
-    for (ClipPlayer* p : players)
-        if (std::find(players_.begin(), players_.end(), p) != players_.end()) p->advance(dt);
+    // A state change may switch other components off; those are skipped.
+    animators_.forEach([dt](Animator& a) { a.advance(dt); });
+    players_.forEach([dt](ClipPlayer& p) { p.advance(dt); });
 }
 
 }  // namespace vantage

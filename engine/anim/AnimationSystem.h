@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SlotList.h"
 
 namespace vantage {
 
@@ -27,8 +28,8 @@ public:
     void advance(float dt);
 
 private:
-    std::vector<Animator*> animators_;
-    std::vector<ClipPlayer*> players_;
+    SlotList<Animator> animators_;
+    SlotList<ClipPlayer> players_;
     Engine::HookId hook_ = 0;
 };
 

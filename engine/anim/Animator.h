@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/SlotList.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -45,8 +46,11 @@ public:
     void onEnable() override;
     void onDisable() override;
     void advance(float dt);
+    // Its place in its system's list.
+    ListSlot& listSlot() { return listSlot_; }
 
 private:
+    ListSlot listSlot_;
     bool prepare();
     int parameter(std::string_view name, const char* use) const;
     bool conditionsHold(const AnimatorController::Transition& t) const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/SlotList.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipState.h"
@@ -35,8 +36,11 @@ public:
     ClipState* state(std::string_view name);
 
     void advance(float dt);
+    // Its place in its system's list.
+    ListSlot& listSlot() { return listSlot_; }
 
 private:
+    ListSlot listSlot_;
     void prepare();
 
     std::vector<ClipState> states_;

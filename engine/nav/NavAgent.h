@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "engine/core/SlotList.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,8 +43,11 @@ public:
     // Navigation side.
     void step(float dt);
     void detach() { registered_ = false; }
+    // Its place in its system's list.
+    ListSlot& listSlot() { return listSlot_; }
 
 private:
+    ListSlot listSlot_;
     bool replan();
     void turnTowards(Vec3 direction, float dt);
 

@@ -290,7 +290,7 @@ NavMesh::NavMesh() {
 
 NavMesh::~NavMesh() {
     if (hook_ && Engine::exists()) Engine::current().removeHook(hook_);
-    for (NavAgent* a : agents_)
+    for (NavAgent* a : agents_.members())
         a->detach();
 }
 
@@ -647,20 +647,18 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
 }
 
 void NavMesh::addAgent(NavAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
-        agents_.push_back(&agent);
+    agents_.add(agent);
 }
 
 void NavMesh::removeAgent(NavAgent& agent) {
-    std::erase(agents_, &agent);
+    agents_.remove(agent);
 }
 
 void NavMesh::moveAgents(float dt) {
-    const auto agents = agents_;  // an agent's move may disable others
-    for (NavAgent* a : agents)
-        if (std::find(agents_.begin(), agents_.end(), a) != agents_.end() &&
-            a->isActiveAndEnabled())
-            a->step(dt);
+    // An agent's move may disable others; those are skipped.
+    agents_.forEach([dt](NavAgent& a) {
+        if (a.isActiveAndEnabled()) a.step(dt);
+    });
 }
 
 }  // namespace vantage

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotList.h"
 #include "engine/nav/NavMeshSettings.h"
 
 class dtNavMesh;
@@ -104,7 +105,7 @@ private:
     int tiles_ = 0;
     uint64_t key_ = 0;
     bool fromFile_ = false;
-    std::vector<NavAgent*> agents_;
+    SlotList<NavAgent> agents_;
     Engine::HookId hook_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

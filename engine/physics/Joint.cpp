@@ -71,13 +71,25 @@ void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
     otherBuilt_ = b ? other : nullptr;
     own->addJoint(*this);
     if (otherBuilt_) otherBuilt_->addJoint(*this);
+    updatePresence(world);
+}
+
+void Joint::updatePresence(btDiscreteDynamicsWorld& world) {
+    const bool want =
+        constraint_ && !(ownBuilt_ && ownBuilt_->group() && (!otherBuilt_ || otherBuilt_->group()));
+    if (want == inSolver_) return;
+    inSolver_ = want;
     // Linked limbs overlap at the joint; they must not push each other apart.
-    world.addConstraint(constraint_.get(), true);
+    if (want)
+        world.addConstraint(constraint_.get(), true);
+    else
+        world.removeConstraint(constraint_.get());
 }
 
 void Joint::destroyConstraint(btDiscreteDynamicsWorld& world) {
     if (!constraint_) return;
-    world.removeConstraint(constraint_.get());
+    if (inSolver_) world.removeConstraint(constraint_.get());
+    inSolver_ = false;
     constraint_.reset();
     if (ownBuilt_) ownBuilt_->removeJoint(*this);
     if (otherBuilt_) otherBuilt_->removeJoint(*this);

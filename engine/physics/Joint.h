@@ -33,6 +33,9 @@ public:
     // Physics side.
     void buildConstraint(btDiscreteDynamicsWorld& world);
     void destroyConstraint(btDiscreteDynamicsWorld& world);
+    // A built joint sits out of the solver while both its bodies stand in
+    // groups (kinematic, it could move neither); its frames are kept.
+    void updatePresence(btDiscreteDynamicsWorld& world);
     bool built() const { return constraint_ != nullptr; }
     // Its slot in the world's list, or -1 while out of it.
     int worldSlot() const { return worldSlot_; }
@@ -55,6 +58,7 @@ private:
     btRigidBody* bodyB_ = nullptr;
     Handle builtWith_;
     bool registered_ = false;
+    bool inSolver_ = false;
     int worldSlot_ = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BodyGroup.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -191,6 +192,15 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Whom a contact is with: a group's limb counts as the limb's own body, so
+// each limb meets a zone once, as it would standing in the world alone, and
+// a contact carries over when the limb joins or leaves the group.
+const btCollisionObject* contactSide(const btCollisionObject* o, const Collider* c) {
+    const BodyInfo* info = infoOf(o);
+    if (!info || !info->group || !c || !c->compoundOwner()) return o;
+    return c->compoundOwner()->body();
+}
+
 std::pair<const void*, const void*> pairKey(const btCollisionObject* a,
                                             const btCollisionObject* b) {
     return a < b ? std::make_pair<const void*, const void*>(a, b)
@@ -240,6 +250,10 @@ PhysicsWorld::~PhysicsWorld() {
             j->setWorldSlot(-1);
         }
     joints_.clear();
+    for (BodyGroup* g : groups_)
+        g->detach();
+    groups_.clear();
+    pendingGroups_.clear();
     for (Collider* c : colliders_) {
         c->unbind(*this);
         c->setWorldSlot(-1);
@@ -356,6 +370,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& r) {
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& r) {
+    if (BodyGroup* g = r.group()) g->remove(r, true);
     r.setLeaving(true);
     const std::vector<Joint*> joints = r.joints();
     for (Joint* j : joints)
@@ -403,6 +418,41 @@ void PhysicsWorld::removeJoint(Joint& j) {
     joints_[size_t(slot)] = nullptr;
     jointHoles_ = true;
     j.setWorldSlot(-1);
+}
+
+void PhysicsWorld::addGroup(BodyGroup& g) {
+    g.setWorldSlot(int(groups_.size()));
+    groups_.push_back(&g);
+}
+
+void PhysicsWorld::removeGroup(BodyGroup& g) {
+    if (const int at = g.pendingSlot(); at >= 0) {
+        pendingGroups_[size_t(at)] = nullptr;
+        g.setPendingSlot(-1);
+    }
+    const int slot = g.worldSlot();
+    if (slot < 0) return;
+    BodyGroup* last = groups_.back();
+    groups_[size_t(slot)] = last;
+    last->setWorldSlot(slot);
+    groups_.pop_back();
+    g.setWorldSlot(-1);
+}
+
+void PhysicsWorld::listGroup(BodyGroup& g) {
+    if (g.pendingSlot() >= 0) return;
+    g.setPendingSlot(int(pendingGroups_.size()));
+    pendingGroups_.push_back(&g);
+}
+
+void PhysicsWorld::settleGroups() {
+    // A settle may list nothing new, but index, not iterators, in case it does.
+    for (size_t i = 0; i < pendingGroups_.size(); ++i)
+        if (BodyGroup* g = pendingGroups_[i]) {
+            g->setPendingSlot(-1);
+            g->settle();
+        }
+    pendingGroups_.clear();
 }
 
 void PhysicsWorld::updateAabb(btCollisionObject& object) {
@@ -554,6 +604,7 @@ void PhysicsWorld::syncChanged() {
         r->sync(*this, dt);
     for (Joint* j : joints_)
         if (j) j->buildConstraint(*world_);
+    settleGroups();
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -567,11 +618,14 @@ void PhysicsWorld::syncTransforms() {
         r->sync(*this, dt);
     for (Joint* j : joints_)
         if (j) j->buildConstraint(*world_);
+    settleGroups();
     clearChanged();
 }
 
 void PhysicsWorld::syncIfStale() {
     if (syncedFrame_ != Time::frameCount()) syncTransforms();
+    // A group whose make-up changed since is out of the world until settled.
+    if (!pendingGroups_.empty()) settleGroups();
 }
 
 void PhysicsWorld::prepare() {
@@ -671,18 +725,17 @@ void PhysicsWorld::collectContacts() {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
+        const btCollisionObject* b0 = m->getBody0();
+        const btCollisionObject* b1 = m->getBody1();
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = colliderOf(*b0, first.m_index0);
+        Collider* c1 = colliderOf(*b1, first.m_index1);
+        if (!c0 || !c1) continue;
+        const btCollisionObject* o0 = contactSide(b0, c0);
+        const btCollisionObject* o1 = contactSide(b1, c1);
         const auto key = pairKey(o0, o1);
         if (!nowKeys.insert(key).second) continue;  // a compound's second child manifold
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* c0 = colliderOf(*o0, first.m_index0);
-        Collider* c1 = colliderOf(*o1, first.m_index1);
-        if (!c0 || !c1) {
-            nowKeys.erase(key);
-            continue;
-        }
-        const bool trigger = infoOf(o0)->trigger || infoOf(o1)->trigger;
+        const bool trigger = infoOf(b0)->trigger || infoOf(b1)->trigger;
         now.push_back({o0, o1, c0, c1, trigger});
         if (contactKeys_.count(key)) continue;
         if (trigger) {
@@ -797,6 +850,7 @@ std::optional<SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, Vec3 fro
     const Vec3 d = to - from;
     if (glm::dot(d, d) < 1e-12f) return std::nullopt;
     if (layer < 0 || layer > 31) return std::nullopt;
+    if (!pendingGroups_.empty()) settleGroups();
     SweepCallback cb({layerMatrix_[size_t(layer)], false, false, self}, toBt(d));
     const btQuaternion upright(0, 0, 0, 1);
     world_->convexSweepTest(&shape, btTransform(upright, toBt(from)),
@@ -807,6 +861,7 @@ std::optional<SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, Vec3 fro
 
 Vec3 PhysicsWorld::penetrationPush(btCollisionObject& self, Vec3 position, int layer) {
     if (layer < 0 || layer > 31) return Vec3(0.0f);
+    if (!pendingGroups_.empty()) settleGroups();
     const btTransform saved = self.getWorldTransform();
     Vec3 total(0.0f);
     for (int i = 0; i < 4; ++i) {

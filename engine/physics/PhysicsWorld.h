@@ -25,6 +25,7 @@ class btOverlapFilterCallback;
 
 namespace vantage {
 
+class BodyGroup;
 class CharacterController;
 class Collider;
 class Joint;
@@ -39,6 +40,8 @@ struct BodyInfo {
     // Has a rigid body or is a character controller: can start contacts with statics.
     bool moving = false;
     bool dynamic = false;
+    // A BodyGroup: its compound's children belong to different bodies.
+    bool group = false;
 };
 
 // A collider's or a body's watch on its Transform: the world syncs, after
@@ -112,6 +115,10 @@ public:
     void removeRigidbody(Rigidbody& r);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
+    void addGroup(BodyGroup& g);
+    void removeGroup(BodyGroup& g);
+    // A group to settle before the next step or query.
+    void listGroup(BodyGroup& g);
     // Brings one body and its colliders up to date (a ragdoll switching over).
     void syncBody(Rigidbody& r);
     // The enabled rigid body on `c`'s object or its nearest ancestor with one.
@@ -159,6 +166,7 @@ private:
     void collectContacts();
     void refreshAllProxies();
     void keepLooseBox(btCollisionObject& object);
+    void settleGroups();
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix_;
@@ -176,6 +184,8 @@ private:
     bool bodyHoles_ = false;
     std::vector<Joint*> joints_;
     bool jointHoles_ = false;
+    std::vector<BodyGroup*> groups_;
+    std::vector<BodyGroup*> pendingGroups_;
     std::vector<TransformWatcher*> changed_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;

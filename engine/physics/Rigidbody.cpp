@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/StableMath.h"
+#include "engine/physics/BodyGroup.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 
@@ -60,6 +61,7 @@ void Rigidbody::createBody() {
 
 void Rigidbody::destroyBody() {
     if (!body_) return;
+    if (group_) group_->remove(*this, true);
     if (PhysicsWorld* world = PhysicsWorld::find()) world->removeRigidbody(*this);
     body_.reset();
     compound_.reset();
@@ -123,6 +125,7 @@ void Rigidbody::rebuildCompound() {
     compound_ = std::move(next);
     applyMass();
     if (inWorld) world.addObject(*body_);
+    if (group_) group_->shapesChanged();
     body_->activate(true);
 }
 
@@ -137,7 +140,10 @@ void Rigidbody::placePart(PhysicsWorld& world, Collider& c) {
             old.getRotation().dot(pose.getRotation()) > 1.0f - 1e-7f)
             return;
         compound_->updateChildTransform(i, pose, true);
-        if (body_->getBroadphaseHandle()) world.updateAabb(*body_);
+        if (body_->getBroadphaseHandle())
+            world.updateAabb(*body_);
+        else if (group_)
+            group_->memberMoved();
         return;
     }
 }
@@ -152,7 +158,10 @@ void Rigidbody::placeFromTransform(PhysicsWorld& world) {
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
     }
-    if (body_->getBroadphaseHandle()) world.updateAabb(*body_);
+    if (body_->getBroadphaseHandle())
+        world.updateAabb(*body_);
+    else if (group_)
+        group_->memberMoved();
 }
 
 void Rigidbody::sync(PhysicsWorld& world, float dt) {
@@ -237,6 +246,8 @@ void Rigidbody::setKinematic(bool kinematic) {
 
 void Rigidbody::switchKind() {
     PhysicsWorld& world = PhysicsWorld::get();
+    // Only kinematic bodies stand in a group; it comes back in below.
+    if (group_) group_->remove(*this, true);
     // Bullet needs a body out of the world while its kind changes.
     world.removeObject(*body_);
     if (!kinematic_) {
@@ -255,6 +266,7 @@ void Rigidbody::switchKind() {
 }
 
 Vec3 Rigidbody::velocity() const {
+    if (group_) return group_->velocity();
     return body_ ? toVec(body_->getLinearVelocity()) : Vec3(0.0f);
 }
 

@@ -12,6 +12,7 @@ class btTransform;
 
 namespace vantage {
 
+class BodyGroup;
 class Collider;
 class Joint;
 
@@ -64,6 +65,10 @@ public:
     void onDisable() override;
 
     btRigidBody* body() const { return body_.get(); }
+    btCompoundShape* compound() const { return compound_.get(); }
+    // The group standing in the world for it (its body is then out of it).
+    BodyGroup* group() const { return group_; }
+    void setGroup(BodyGroup* g) { group_ = g; }
     Vec3 velocityBeforeStep() const { return preStepVelocity_; }
     // The colliders that form its compound shape.
     const std::vector<Collider*>& colliders() const { return parts_; }
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
     BodyInfo info_;
+    BodyGroup* group_ = nullptr;
     std::vector<Collider*> parts_;
     std::vector<Collider*> members_;
     std::vector<Joint*> joints_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -93,6 +97,23 @@ protected:
         GameObject* floor = GameObject::create("Floor");
         floor->transform().setPosition({0, -0.5f, 0});
         floor->addComponent<BoxCollider>()->size = {40, 1, 40};
+    }
+    // Objects in Bullet's world (its broadphase entries).
+    static int entries() { return PhysicsWorld::get().dynamicsWorld().getNumCollisionObjects(); }
+    // A ray across each collider's middle strikes that collider and its body.
+    static void expectEachBoneStruck(GameObject* root, const std::string& when) {
+        for (Rigidbody* rb : root->getComponentsInChildren<Rigidbody>())
+            for (Collider* c : rb->colliders()) {
+                Vec3 middle;
+                Quat turn;
+                c->shapePose(middle, turn);
+                const auto hit = PhysicsWorld::get().raycast(middle - Vec3(0, 0, 5), {0, 0, 1});
+                const std::string what = when + ": " + c->gameObject().name();
+                ASSERT_TRUE(hit) << what;
+                EXPECT_EQ(hit->collider, c) << what;
+                EXPECT_EQ(hit->rigidbody, rb) << what;
+                EXPECT_LT(hit->distance, 5.0f) << what;
+            }
     }
 };
 
@@ -192,6 +213,97 @@ TEST_F(RagdollTest, LivingBonesMeetRaysZonesAndRestingBodiesWhereTheyAre) {
         engine.runFrames(1, dt);
     }
     EXPECT_GT(crate->transform().position().x, -9.7f) << "pushed along";
+}
+
+// A living figure stands in the world as one entry, its joints out of the
+// solver; rays still name the bone they strike, before and after it moves,
+// and a fall hands every bone and joint back to the simulation.
+TEST_F(RagdollTest, LivingFigureIsOneWorldEntryWhoseRaysNameEachBone) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = figure({0, 0, 0});
+    engine.runFrames(2, dt);
+    auto& bullet = PhysicsWorld::get().dynamicsWorld();
+    EXPECT_EQ(entries(), 2);  // the floor and the figure
+    EXPECT_EQ(bullet.getNumConstraints(), 0);
+    expectEachBoneStruck(root, "standing");
+    root->transform().setPosition({3, 0, 0});
+    root->transform().find("Pelvis/Chest")->setLocalRotation(glm::angleAxis(0.4f, Vec3(0, 0, 1)));
+    engine.runFrames(1, dt);
+    expectEachBoneStruck(root, "moved and bent");
+
+    // A bone grown between steps is struck at its new size at once.
+    auto* headBox =
+        root->transform().find("Pelvis/Chest/Head")->gameObject().getComponent<BoxCollider>();
+    Vec3 middle;
+    Quat turn;
+    headBox->shapePose(middle, turn);
+    const Vec3 from = middle - Vec3(0, 0, 5);
+    const float before = PhysicsWorld::get().raycast(from, {0, 0, 1})->distance;
+    headBox->size = Vec3(0.6f);
+    PhysicsWorld::get().syncTransforms();
+    const auto grown = PhysicsWorld::get().raycast(from, {0, 0, 1});
+    ASSERT_TRUE(grown);
+    EXPECT_NEAR(before - grown->distance, 0.2f, 1e-3f);
+    EXPECT_EQ(grown->collider, headBox);
+
+    auto* ragdoll = root->getComponent<Ragdoll>();
+    ragdoll->setRagdoll(true);
+    engine.runFrames(1, dt);
+    EXPECT_EQ(entries(), 8);
+    EXPECT_EQ(bullet.getNumConstraints(), 6);
+    ragdoll->setRagdoll(false);
+    engine.runFrames(1, dt);
+    EXPECT_EQ(entries(), 2);
+    expectEachBoneStruck(root, "standing again");
+}
+
+// However a living figure comes apart, what is left stands where it is and
+// what went is gone from the world.
+TEST_F(RagdollTest, LivingFigureComesApartInAnyOrder) {
+    const float dt = Time::fixedDeltaTime();
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> act;
+        int entries;  // the floor included
+        int bones;
+    };
+    auto find = [](GameObject* root, const char* path) {
+        return &root->transform().find(path)->gameObject();
+    };
+    const Case cases[] = {
+        {"a bone goes",
+         [&](GameObject* r) { engine.world().destroy(find(r, "Pelvis/Chest/Head")); }, 2, 6},
+        {"a bone's body goes",
+         [&](GameObject* r) {
+             engine.world().destroy(find(r, "Pelvis/Chest/Head")->getComponent<Rigidbody>());
+         },
+         2, 6},
+        {"the ragdoll goes",
+         [&](GameObject* r) { engine.world().destroy(r->getComponent<Ragdoll>()); }, 8, 7},
+        {"the figure sleeps and wakes",
+         [&](GameObject* r) {
+             r->setActive(false);
+             engine.runFrames(1, dt);
+             EXPECT_EQ(entries(), 1) << "asleep";
+             r->setActive(true);
+         },
+         2, 7},
+        {"the figure goes", [&](GameObject* r) { engine.world().destroy(r); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = figure({0, 0, 0});
+        engine.runFrames(2, dt);
+        c.act(root);
+        engine.runFrames(2, dt);
+        EXPECT_EQ(entries(), c.entries) << c.what;
+        if (c.bones > 0) {
+            EXPECT_EQ(int(root->getComponentsInChildren<Rigidbody>().size()), c.bones) << c.what;
+            expectEachBoneStruck(root, c.what);
+            engine.world().destroy(root);
+            engine.runFrames(1, dt);
+        }
+        EXPECT_EQ(entries(), 1) << c.what << ", then all gone";
+    }
 }
 
 // Figures and joints that go before any step leave the others whole.
