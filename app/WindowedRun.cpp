@@ -91,6 +91,7 @@ int runWindowed(const AppOptions& given) {
         }
         auto renderer = std::make_shared<Renderer>(session->engine());
         if (!renderer->ready()) return fail(renderer->error());
+        const bool counting = current.report == "json" && renderer->countFragments(true);
         session->engine().services().provide<Renderer>(renderer);
         Session* live = session.get();
         window->setListener([live](const SDL_Event& event) {
@@ -106,7 +107,7 @@ int runWindowed(const AppOptions& given) {
         // Frame figures for the report, from the frame after the warm-up on:
         // the first frames load the level and compile shaders.
         constexpr int kWarmUpFrames = 30;
-        double frameMs = 0, renderMs = 0, cpuMs = 0, lastCpu = 0, triangles = 0;
+        double frameMs = 0, renderMs = 0, cpuMs = 0, lastCpu = 0, triangles = 0, fragments = 0;
         int measured = 0;
         while (open && !session->finished()) {
             const bool wasFullscreen = window->fullscreen();
@@ -131,6 +132,8 @@ int runWindowed(const AppOptions& given) {
                 cpuMs += cpuNow - lastCpu;
                 renderMs += renderer->stats().cpuMs;
                 triangles += renderer->stats().triangles;
+                fragments += double(renderer->stats().fragments) /
+                             (double(renderer->width()) * double(renderer->height()));
                 ++measured;
             }
             lastCpu = cpuNow;
@@ -157,6 +160,9 @@ int runWindowed(const AppOptions& given) {
                     report["frame_cpu_ms"] = cpuMs / measured;
                     // What the rasteriser was given: its cost on the calling thread.
                     report["triangles"] = std::lround(triangles / measured);
+                    // Screens of pixels shaded, hidden ones too: what the rasteriser's threads pay
+                    // for.
+                    if (counting) report["screens_shaded"] = fragments / measured;
                 }
                 std::printf("%s\n", report.dump().c_str());
             }

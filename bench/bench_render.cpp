@@ -104,6 +104,7 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
+    const bool counting = renderer->countFragments(true);
     buildScene();
     buildInterface();
     engine.runFrames(3);
@@ -113,6 +114,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["interface"] = renderer->stats().overlayImages;
     state.counters["interfaceKept"] = renderer->stats().overlayKept;
     state.counters["renderCpuMs"] = renderer->stats().cpuMs;
+    if (counting)
+        state.counters["screensShaded"] = double(renderer->stats().fragments) /
+                                          (double(renderer->width()) * double(renderer->height()));
     state.SetLabel(Renderer::glRendererName());
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

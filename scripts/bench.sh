@@ -100,6 +100,9 @@ if os.path.exists(win) and os.path.getsize(win):
         row("Windowed level 3 frames per second, LP_NUM_THREADS=2", f"{1000 / w['frame_ms']:.0f} fps", "60 fps")
         row("Windowed level 3 CPU per frame, every thread (rasteriser too)", f"{w['frame_cpu_ms']:.1f} ms", "—")
         row("Windowed level 3 render CPU per frame on the main thread", f"{w['render_cpu_ms']:.1f} ms", "< 2 ms")
+    if "screens_shaded" in w:
+        row("Windowed level 3 triangles and screens of pixels rasterised per frame",
+            f"{w['triangles']} and {w['screens_shaded']:.1f}", "—")
     if "peak_rss_mb" in w:
         row("Peak resident memory of windowed level 3", f"{w['peak_rss_mb']:.0f} MB", "< 120 MB")
     if "own_peak_rss_mb" in w:

@@ -169,6 +169,16 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &whiteTexture_);
     if (layerFramebuffer_) glDeleteFramebuffers(1, &layerFramebuffer_);
     if (layerTexture_) glDeleteTextures(1, &layerTexture_);
+    if (fragmentQueries_[0]) glDeleteQueries(2, fragmentQueries_.data());
+}
+
+bool Renderer::countFragments(bool on) {
+    if (on && !fragmentQueries_[0]) {
+        if (!ready_ || !epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return false;
+        glGenQueries(2, fragmentQueries_.data());
+    }
+    counting_ = on;
+    return true;
 }
 
 std::string Renderer::glRendererName() {
@@ -232,6 +242,17 @@ void Renderer::render() {
     const double start = threadCpuMs();
     ++frame_;
     stats_ = {};
+    const size_t query = frame_ % 2;
+    if (counting_) {
+        // The query begun two frames ago has long finished by now.
+        if (fragmentsAsked_[query]) {
+            GLuint64 count = 0;
+            glGetQueryObjectui64v(fragmentQueries_[query], GL_QUERY_RESULT, &count);
+            stats_.fragments = int64_t(count);
+        }
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragmentQueries_[query]);
+        fragmentsAsked_[query] = true;
+    }
     collect();
     const RenderLook look = RenderSettings::current();
     glEnable(GL_DEPTH_TEST);
@@ -251,6 +272,7 @@ void Renderer::render() {
     overlay_.clear();
     TextRenderer::shared().endFrame();
     cache_.collect();
+    if (counting_) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     stats_.cpuMs = threadCpuMs() - start;
 }
 

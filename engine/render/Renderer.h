@@ -33,6 +33,9 @@ public:
         int overlayImages = 0;
         // Interface runs shown from the kept picture of the still interface.
         int overlayKept = 0;
+        // Pixels the rasteriser shaded in the frame before the last one
+        // (depth-rejected ones too), while counting is on and the driver can.
+        int64_t fragments = 0;
         // CPU time the calling thread spent in the last render(), GL calls
         // included, waits for the rasteriser not.
         double cpuMs = 0;
@@ -59,6 +62,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Stats& stats() const { return stats_; }
+    // Counts shaded pixels into `Stats::fragments` (a frame late, so no frame
+    // waits for the rasteriser); false where the driver offers no count.
+    bool countFragments(bool on);
     static std::string glRendererName();
 
     // Extra interface drawn over the canvases (tools, tests).
@@ -117,6 +123,10 @@ private:
     OverlaySource overlaySource_;
     Stats stats_;
     uint64_t frame_ = 0;
+    // Fragment counts of the last two frames, taken in turn.
+    std::array<uint32_t, 2> fragmentQueries_{};
+    bool fragmentsAsked_[2] = {false, false};
+    bool counting_ = false;
 };
 
 }  // namespace vantage

@@ -325,4 +325,32 @@ TEST_F(SceneRender, StillInterfaceIsShownFromAKeptPictureOfIt) {
     renderer_->setOverlaySource(nullptr);
 }
 
+// The shaded-pixel count trails by two frames and counts hidden pixels too
+// (and the rasteriser's helpers at edges): a box in front of the sky adds about
+// its own pixels to the sky's whole screen.
+TEST_F(SceneRender, CountsTheFragmentsOfTheFrameBeforeLast) {
+    if (!renderer_->countFragments(true)) GTEST_SKIP() << "the driver gives no fragment count";
+    makeCamera(Vec3(0, 0, -5));
+    GameObject* box = makeBox(Vec3(0), Color(1, 0, 0), Vec3(2));
+    box->setActive(false);
+    const double screen = double(kWidth) * kHeight;
+    double boxPixels = 0;
+    renderFrame();
+    renderFrame();
+    box->setActive(true);
+    renderFrame();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            boxPixels += isRed(pixel(x, y)) ? 1 : 0;
+    ASSERT_GT(boxPixels, 0);
+    const double sky = double(renderer_->stats().fragments);  // two frames back
+    EXPECT_NEAR(sky, screen, screen * 0.05);
+    renderFrame();
+    renderFrame();
+    const double added = double(renderer_->stats().fragments) - sky;
+    EXPECT_GE(added, boxPixels);
+    EXPECT_LE(added, boxPixels * 1.25);
+    renderer_->countFragments(false);
+}
+
 }  // namespace vantage::test

@@ -48,8 +48,9 @@ inline nlohmann::json lastJsonLine(const std::string& out) {
 // times), which differ from run to run and between window and headless runs.
 inline nlohmann::json withoutMachineFigures(nlohmann::json report) {
     if (!report.is_object()) return report;
-    for (const char* key : {"first_frame_ms", "peak_rss_mb", "driver_lib_rss_mb", "own_peak_rss_mb",
-                            "frame_ms", "frame_cpu_ms", "render_cpu_ms", "triangles"})
+    for (const char* key :
+         {"first_frame_ms", "peak_rss_mb", "driver_lib_rss_mb", "own_peak_rss_mb", "frame_ms",
+          "frame_cpu_ms", "render_cpu_ms", "triangles", "screens_shaded"})
         report.erase(key);
     return report;
 }
