@@ -154,7 +154,7 @@ def toast():
 
 # What the house adverts promote: the game's own missions and rifles.
 CREATIVES = [
-    ("MISSION 3: THE COURIER", "Stop him before the getaway car. Play now", (0.98, 0.6, 0.25),
+    ("MISSION 3: THE BOMBER", "Stop him before he reaches the crowd. Play now", (0.98, 0.6, 0.25),
      (0.25, 0.12, 0.24), 0),
     ("NEW RIFLE: HAWK", "Faster bolt, tighter zoom. In the armoury", (0.55, 0.62, 0.7),
      (0.12, 0.14, 0.2), 1),
@@ -162,7 +162,7 @@ CREATIVES = [
      (0.08, 0.06, 0.16), 2),
     ("LONGBOW UNLOCKED?", "The longest reach in the city. Earn it", (0.9, 0.75, 0.4),
      (0.3, 0.18, 0.1), 1),
-    ("MISSION 12: TOWERS", "Snipers on every rooftop. Beat them to it", (0.2, 0.3, 0.55),
+    ("MISSION 12: SPOTTERS", "Hit one and he fires back. Finish him fast", (0.2, 0.3, 0.55),
      (0.04, 0.05, 0.12), 2),
     ("FALCON", "Eight rounds, a 20 degree scope. Built for headshots", (0.75, 0.45, 0.3),
      (0.16, 0.1, 0.12), 1),

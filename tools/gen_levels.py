@@ -660,32 +660,18 @@ def slider(path, anchor, pos, size, vertical, operation, lo, hi, value, whole=Fa
 def level_tables():
     """The per-level tables of the level controller (entry i is level i + 1, rewards
     by level number). They live in the scene, the widget wiring in the HUD prefab."""
+    # Levels 1 to 3 here, the rest from the missions.
     objectives = [
         "Eliminate the gunmen patrolling the market street.",
         "Take out the lookouts in the streets before they raise the alarm.",
-        "Stop the courier before he reaches the getaway car.",
-        "Clear the armed guards from the bank's front steps.",
-        "Neutralise the hostage takers. Do not hit the hostages.",
-        "Hit the bomb carriers before they reach the square.",
-        "Silence the shooters firing from behind cover.",
-        "Protect the convoy: eliminate every ambusher on the avenue.",
-        "Find and eliminate the gang leader among the crowd.",
-        "Stop the bomb carriers at the crossroads.",
-        "Free the hostages at the parking lot.",
-        "Take out the snipers on the towers.",
-        "Eliminate the armed crew at the warehouse gates.",
-        "Clear the avenue before the helicopter lands.",
-        "Finish the syndicate: every last gunman in the city.",
+        "Stop the bomber before he reaches the crowd.",
     ]
-    causes = [
-        "AN ENEMY ESCAPED!", "THE ALARM WAS RAISED!", "THE COURIER GOT AWAY!",
-        "THE GUARDS ESCAPED!", "A HOSTAGE WAS EXECUTED!", "THE BOMB WENT OFF!",
-        "YOU WERE OUTGUNNED!", "THE CONVOY WAS HIT!", "THE LEADER ESCAPED!",
-        "THE BOMB WENT OFF!", "A HOSTAGE WAS EXECUTED!", "A SNIPER GOT AWAY!",
-        "THE CREW ESCAPED!", "THE HELICOPTER GOT AWAY!", "THE SYNDICATE ESCAPED!",
-    ]
-    for level, (objective, cause) in missions.TEXTS.items():
-        objectives[level - 1], causes[level - 1] = objective, cause
+    causes = ["AN ENEMY ESCAPED!", "THE ALARM WAS RAISED!", "THE BOMBER WAS NOT STOPPED!"]
+    for level, (objective, cause) in sorted(missions.TEXTS.items()):
+        assert level == len(objectives) + 1, "mission texts must follow on from level 3"
+        objectives.append(objective)
+        causes.append(cause)
+    assert len(objectives) == LEVELS
     timers = [90 + round(150 * i / (LEVELS - 1) / 5) * 5 for i in range(LEVELS)]
     health = [100 + 10 * i for i in range(LEVELS)]
     rewards = [0] + [500 + 150 * i for i in range(LEVELS)]
