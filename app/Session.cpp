@@ -260,8 +260,14 @@ void Session::frame(float delta) {
     if (recorder_) recorder_->afterFrame();
     ++framesRun_;
     // After the first frame every component of the scene has woken.
-    if (framesRun_ == 1 && !options_.popup.empty() && !game::callInstance(options_.popup, "Open"))
-        Log::error("--popup ", options_.popup, ": no such pop-up in this scene");
+    if (framesRun_ == 1 && !options_.popup.empty()) {
+        const game::PopUpOpening opened = game::openPopUpByName(options_.popup);
+        if (opened == game::PopUpOpening::Absent)
+            Log::error("--popup ", options_.popup, ": no such pop-up in this scene");
+        else if (opened == game::PopUpOpening::NotAPopUp)
+            Log::error("--popup ", options_.popup,
+                       ": it is in this scene but is no pop-up (no Open)");
+    }
     if (framesRun_ == 1)
         firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   kProcessStart)

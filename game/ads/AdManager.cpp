@@ -20,7 +20,9 @@
 #include "game/ads/CallbacksController.h"
 #include "game/ads/MenuAdPage.h"
 #include "game/config/XMLReader.h"
+#include "game/rewards/CoinsAddedPopUp.h"
 #include "game/rewards/GiftBoxPopUp.h"
+#include "game/rewards/OfflineEarningsPage.h"
 #include "game/rewards/RatePage.h"
 #include "game/rewards/SharePage.h"
 #include "game/rewards/SocialBtnsController.h"
@@ -82,15 +84,29 @@ bool contains(const std::vector<int>& levels, int level) {
 
 }  // namespace
 
-bool callInstance(std::string_view type, std::string_view operation) {
+PopUpOpening openPopUpByName(std::string_view type) {
     Component* live = nullptr;
     for (Component* c : Engine::current().world().components())
         if (c && c->awoken() && c->typeName() == type) live = c;  // the latest, as `instance` is
     if (!live) {
-        Log::info(type, " is absent; ", operation, " skipped");
-        return false;
+        Log::info(type, " is absent; its opening is skipped");
+        return PopUpOpening::Absent;
     }
-    return live->call(operation);
+    if (auto* coins = dynamic_cast<CoinsAddedPopUp*>(live)) {
+        // A scene started on its own has no manager: the shipped record then.
+        const AdManager* ads = AdManager::instance.get();
+        const Ad_Configs& configs = ads ? ads->configs() : *Ad_Configs::shipped();
+        const int amount = GiftBoxPopUp::DrawAmount(configs.GiftBoxCoinsList);
+        coins->Open(std::max(amount, 0), AdManager::RewardDescType::Gift);
+        return PopUpOpening::Opened;
+    }
+    if (auto* offline = dynamic_cast<OfflineEarningsPage*>(live)) {
+        offline->Open(OfflineEarningsPage::kMaxHours);
+        return PopUpOpening::Opened;
+    }
+    if (!live->type().findOperation("Open")) return PopUpOpening::NotAPopUp;
+    live->call("Open");
+    return PopUpOpening::Opened;
 }
 
 // Opens a pop-up through its live instance; an absent one is skipped.

@@ -206,9 +206,13 @@ private:
     uint64_t sceneListener_ = 0;
 };
 
-// Calls an operation by name on the live component of a class given by name
-// (the --popup play-test option); false, skipped, when none exists.
-bool callInstance(std::string_view type, std::string_view operation);
+// What the --popup play-test option found for the class it names.
+enum class PopUpOpening { Opened, Absent, NotAPopUp };
+
+// Opens the live pop-up of a class given by name (the --popup play-test
+// option). The two whose Open takes arguments get a flow's own: the coins
+// pop-up a gift box's draw, the offline earnings page its cap of hours.
+PopUpOpening openPopUpByName(std::string_view type);
 
 }  // namespace vantage::game
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "PopupsRig.h"
@@ -218,6 +219,52 @@ TEST(GiftPopupsTest, AMenuArrivalOnALaterDayOpensTheDailyGiftByItself) {
     rig.runFor(1);
     EXPECT_TRUE(rig.shown(kDaily));
     EXPECT_FALSE(rig.shown(kOffline)) << "never both at once";
+}
+
+// The play-test opening by class name: the pop-ups whose Open takes arguments
+// open too, with a flow's own, and a class that is no pop-up is told apart
+// from one the scene lacks.
+TEST(GiftPopupsTest, PopUpsOpenByNameWhateverTheirOpenTakes) {
+    struct Case {
+        const char* type;
+        PopUpOpening result;
+        const char* shows;   // the pop-up then up
+        const char* amount;  // and the coins it offers
+        const char* amountText;
+    } cases[] = {
+        {"GiftBoxPopUp", PopUpOpening::Opened, kGift, nullptr, nullptr},
+        {"CoinsAddedPopUp", PopUpOpening::Opened, kCoins, "/PopUp/RewardDescRow/RewardDesc", "300"},
+        {"OfflineEarningsPage", PopUpOpening::Opened, kOffline, "/PopUp/CoinsTxtRow/CoinsTxt",
+         "1000"},
+        {"ToastHandler", PopUpOpening::NotAPopUp, nullptr, nullptr, nullptr},
+        {"NoSuchPopUp", PopUpOpening::Absent, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PopupsRig rig;
+        rig.manager->configs().GiftBoxCoinsList = {300};
+        rig.step();
+        EXPECT_EQ(openPopUpByName(c.type), c.result);
+        rig.step();
+        for (const char* popUp : {kGift, kCoins, kOffline, kDaily})
+            EXPECT_EQ(rig.shown(popUp), c.shows == popUp) << popUp;
+        if (c.amount) {
+            EXPECT_EQ(rig.textOf(std::string(c.shows) + c.amount), c.amountText);
+        }
+    }
+    // A scene started on its own has no ad manager: the shipped gift list then.
+    PopupsRig alone;
+    AdManager::instance = nullptr;
+    alone.step();
+    ASSERT_EQ(openPopUpByName("CoinsAddedPopUp"), PopUpOpening::Opened);
+    alone.step();
+    const std::vector<int>& shipped = Ad_Configs::shipped()->GiftBoxCoinsList;
+    ASSERT_FALSE(shipped.empty());
+    const std::string offered =
+        alone.textOf(std::string(kCoins) + "/PopUp/RewardDescRow/RewardDesc");
+    EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(), [&](int amount) {
+        return std::to_string(amount) == offered;
+    })) << offered;
 }
 
 }  // namespace
