@@ -29,9 +29,10 @@ char lower(char c) {
 
 // Printable ASCII only, and none of what a shell, a glob or the desktop
 // opener's own script could take for syntax; anything else must come
-// percent-encoded.
+// percent-encoded. '&' passes: the link reaches the opener as one argument,
+// never through a shell, and every query string with two fields holds one.
 bool safeCharacters(std::string_view url) {
-    constexpr std::string_view kForbidden = "`$;|&<>(){}[]\\\"'!*^";
+    constexpr std::string_view kForbidden = "`$;|<>(){}[]\\\"'!*^";
     for (size_t i = 0; i < url.size(); ++i) {
         const char c = url[i];
         if (c <= 0x20 || c >= 0x7f) return false;

@@ -32,7 +32,12 @@ TEST(UrlOpenerTest, OnlyWebAndStoreLinksWithoutShellSyntaxPass) {
         {"https://example.com/`id`", false},
         {"https://example.com/;rm", false},
         {"https://example.com/a|b", false},
-        {"https://example.com/?a=1&b=2", false},
+        // '&' only separates query fields: the opener gets the link as one argument.
+        {"https://example.com/?a=1&b=2", true},
+        {"market://details?id=com.vantage.sniper&referrer=menu", true},
+        {"https://example.com/a&&reboot", true},
+        {"https://example.com/?a=1&b=$(reboot)", false},
+        {"https://user@evil.example/?a=1&b=2", false},
         {"https://example.com/a b", false},
         {"https://example.com/a\nb", false},
         {"https://example.com/'x'", false},
