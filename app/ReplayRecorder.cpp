@@ -57,6 +57,8 @@ ReplayRecorder::~ReplayRecorder() {
 void ReplayRecorder::begin(const std::string& scene) {
     // A level reloaded (or another one opened) closes the attempt before it.
     if (attempt_) end();
+    // This attempt's end panel must not offer the one before it.
+    lastSaved_.clear();
     const int level = game::UIcontrol::Levelselected;
     if (level < 1 || level > 15 || scene != game::Levelshandler::sceneOf(level)) return;
     Replay r;

@@ -258,6 +258,8 @@ void Session::frame(float delta) {
     if (recorder_) recorder_->beforeFrame(delta);
     engine_->frame(delta);
     if (recorder_) recorder_->afterFrame();
+    // The end panel offers REPLAY only for an attempt that is kept.
+    game::Replayoffer::setKept(!lastAttempt().empty());
     ++framesRun_;
     // After the first frame every component of the scene has woken.
     if (framesRun_ == 1 && !options_.popup.empty()) {

@@ -1078,7 +1078,7 @@ def hud_prefab():
              Sized=[c for c in TOUCH_CONTROLS if not c.endswith("ZoomSlider")]),
         comp("Controlspanel", Panel="./Pauseset/Controlsset",
              Valuetexts=controls_values("./Pauseset/Controlsset")),
-        comp("Replayoffer"),
+        comp("Replayoffer", Button="./Levelcompleteset/Card/Replaybutton"),
     ], children=[crosshair, hit, controls, captions, marker, headshot, cause, chopper, tutorial,
                  end_panel, pause_panel, resume_page, loading, audio])
     return root
