@@ -2,8 +2,10 @@
 # Retakes the README's pictures of play from the scripted runs in tests/data
 # (window build, fixed steps, so every frame is the same on every machine):
 # the scope on level 2's first target, the hit marker just after that kill,
-# the bullet camera at the impact of level 3's last shot, the end panel of the
-# won level 2 and of level 3 lost to the gunmen.
+# level 3 with its controls while the gunmen wear the health down, level 3's
+# gunman scoped in as he fires over his barrier, the bullet camera at the
+# impact of level 3's last shot, the end panel of the won level 2 and of
+# level 3 lost to the gunmen.
 #
 #   bash scripts/feel_shots.sh          (after bash scripts/build.sh release)
 #
@@ -33,6 +35,8 @@ shot() {  # picture level timeline frame
 }
 shot scope.png 2 win_level2.json 367
 shot hitmarker.png 2 win_level2.json 376
+shot level3.png 3 die_level3.json 600
+shot shooter.png 3 win_level3.json 575
 shot bulletcam.png 3 win_level3.json 2174
 shot panel-complete.png 2 win_level2.json 1560
 shot panel-fail.png 3 die_level3.json 2540
