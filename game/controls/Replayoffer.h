@@ -4,10 +4,10 @@
 
 namespace vantage::game {
 
-// The end panel's "REPLAY": asks the run to play back the attempt just played.
-// The window's loop takes the request; a run without a window logs it. The
-// button shows only while the run has that attempt kept: a button that could
-// only log would look broken to the player.
+// The end panel's "REPLAY": asks the run to play back the attempt just played;
+// the run's loop takes the request. The button shows only while the run has
+// that attempt kept: without one a press could only be logged, and a button
+// that does nothing looks broken to the player.
 class Replayoffer : public Component {
     VANTAGE_COMPONENT(Replayoffer)
 public:
