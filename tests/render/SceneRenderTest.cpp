@@ -353,4 +353,68 @@ TEST_F(SceneRender, CountsTheFragmentsOfTheFrameBeforeLast) {
     renderer_->countFragments(false);
 }
 
+// Boxes that hold still are drawn from the parts of their faces in sight:
+// a building of slab, body, bands, pillars and roof looks the same with and
+// without, for fewer pixels, and when the roof is lifted off the body's top
+// shows again at once.
+TEST_F(SceneRender, StillBoxesLookTheSameFromTheFacesInSight) {
+    const bool counting = renderer_->countFragments(true);
+    makeCamera(Vec3(-14, 20, -18), Vec3(38, 35, 0));
+    GameObject* sun = GameObject::create("Sun");
+    sun->addComponent<Light>();
+    sun->transform().setEulerAngles(Vec3(35, -50, 0));
+    auto lit = [&](Vec3 centre, Vec3 size, Color colour) {
+        GameObject* g = makeBox(centre, colour, size);
+        g->getComponent<MeshRenderer>()->material = std::make_shared<Material>();
+        g->getComponent<MeshRenderer>()->color = colour;
+        return g;
+    };
+    lit({0, 0.09f, 0}, {30, 0.18f, 24}, Color(0.66f, 0.64f, 0.6f));
+    lit({0, 6.18f, 0}, {12, 12, 10}, Color(0.8f, 0.7f, 0.6f));
+    for (int s = 0; s < 4; ++s)
+        lit({0, 1.78f + float(s) * 3, 0}, {12.1f, 1.5f, 10.1f}, Color(0.23f, 0.29f, 0.36f));
+    for (float x : {-3.0f, 3.0f})
+        lit({x, 6.18f, -5}, {0.9f, 12, 0.2f}, Color(0.8f, 0.7f, 0.6f));
+    GameObject* roof = lit({0, 12.43f, 0}, {12.4f, 0.5f, 10.4f}, Color(0.37f, 0.35f, 0.34f));
+    auto settled = [&](bool hide) {
+        renderer_->setHideCoveredFaces(hide);
+        for (int i = 0; i < 14; ++i)
+            renderFrame();
+        return std::make_pair(pixels_, renderer_->stats().fragments);
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(a[i + c]) - int(b[i + c])) > 8) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    for (float lift : {0.0f, 3.0f}) {
+        SCOPED_TRACE(lift);
+        roof->transform().setPosition(Vec3(0, 12.43f + lift, 0));
+        const auto [whole, wholeCount] = settled(false);
+        const auto [cut, cutCount] = settled(true);
+        // Edges may round a pixel the other way where two faces meet.
+        EXPECT_LE(differing(whole, cut), kWidth * kHeight / 1000);
+        if (counting) {
+            EXPECT_LT(double(cutCount), double(wholeCount) * 0.9);
+        }
+    }
+    // Lifted while cut: the body's top shows in the very next frame.
+    renderer_->setHideCoveredFaces(false);
+    roof->transform().setPosition(Vec3(0, 12.43f, 0));
+    const auto [before, beforeCount] = settled(true);
+    roof->transform().setPosition(Vec3(0, 15.43f, 0));
+    renderFrame();
+    const std::vector<uint8_t> moved = pixels_;
+    renderer_->setHideCoveredFaces(false);
+    renderFrame();
+    EXPECT_LE(differing(moved, pixels_), kWidth * kHeight / 1000);
+    EXPECT_GT(differing(before, moved), kWidth * kHeight / 100) << "the roof should have moved";
+    renderer_->countFragments(false);
+}
+
 }  // namespace vantage::test
