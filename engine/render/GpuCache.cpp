@@ -2,10 +2,40 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderLayout.h"
 
 namespace vantage {
+
+GpuCache::TexelLayout GpuCache::texelLayout(const std::vector<uint8_t>& rgba) {
+    bool white = true;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (rgba[i] != rgba[i + 1] || rgba[i] != rgba[i + 2]) return TexelLayout::Rgba;
+        white = white && rgba[i] == 255;
+    }
+    return white ? TexelLayout::WhiteAlpha : TexelLayout::GreyAlpha;
+}
+
+std::vector<uint8_t> GpuCache::packTexels(const std::vector<uint8_t>& rgba, TexelLayout layout) {
+    const size_t count = rgba.size() / 4;
+    std::vector<uint8_t> packed;
+    if (layout == TexelLayout::WhiteAlpha) {
+        packed.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            packed[i] = rgba[i * 4 + 3];
+    } else if (layout == TexelLayout::GreyAlpha) {
+        packed.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            packed[i * 2] = rgba[i * 4];
+            packed[i * 2 + 1] = rgba[i * 4 + 3];
+        }
+    } else {
+        packed = rgba;
+    }
+    return packed;
+}
 
 GpuCache::~GpuCache() {
     for (auto& [key, e] : meshes_)
@@ -112,8 +142,27 @@ uint32_t GpuCache::texture(const std::shared_ptr<Texture>& texture) {
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows arrive top first; GL counts from the bottom, so uv (0,0) is the top-left.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels->data());
+    const TexelLayout layout = texelLayout(*pixels);
+    static constexpr GLenum kSwizzles[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G,
+                                           GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+    std::array<GLint, 4> swizzle = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    if (layout == TexelLayout::Rgba) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels->data());
+    } else {
+        const std::vector<uint8_t> packed = packTexels(*pixels, layout);
+        if (layout == TexelLayout::WhiteAlpha) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width, texture->height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, packed.data());
+            swizzle = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texture->width, texture->height, 0, GL_RG,
+                         GL_UNSIGNED_BYTE, packed.data());
+            swizzle = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+        }
+    }
+    for (size_t i = 0; i < swizzle.size(); ++i)
+        glTexParameteri(GL_TEXTURE_2D, kSwizzles[i], swizzle[i]);
     texture->releasePixels();
     const GLint mag = texture->smooth ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;

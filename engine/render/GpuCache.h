@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -36,6 +37,15 @@ public:
     RenderTarget* renderTarget(const std::shared_ptr<Texture>& texture);
     // Frees GPU copies of assets that no longer exist.
     void collect();
+
+    // How a picture's RGBA8 pixels are kept on the GPU: grey ones (red, green
+    // and blue equal in every pixel: shapes, text) need only grey and alpha,
+    // white ones only alpha, swizzled back to RGBA as they are read, so the
+    // same values are sampled from half or a quarter of the memory.
+    enum class TexelLayout { Rgba, GreyAlpha, WhiteAlpha };
+    static TexelLayout texelLayout(const std::vector<uint8_t>& rgba);
+    // The pixels in that layout: alpha only, grey and alpha pairs, or as they are.
+    static std::vector<uint8_t> packTexels(const std::vector<uint8_t>& rgba, TexelLayout layout);
 
 private:
     struct MeshEntry {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <functional>
+
 #include "engine/core/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -133,6 +137,87 @@ TEST_F(InterfaceRender, UploadedPicturesKeepNoCopyAndComeBackForANewContext) {
     renderFrame();
     ASSERT_EQ(pixels_.size(), first.size());
     EXPECT_TRUE(pixels_ == first) << "the fresh renderer drew another picture";
+}
+
+// Grey and white pictures go to the GPU as grey and alpha, or alpha alone, and
+// must draw as the same picture kept in RGBA does. Each is drawn beside a copy
+// that one clear coloured pixel in a corner keeps in RGBA, at its size and
+// three times larger (filtered), with odd widths for the packed rows.
+TEST_F(InterfaceRender, PicturesKeptInFewerChannelsDrawAsTheirRgbaCopies) {
+    GameObject* main = makeCamera(Vec3(0));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color(0.2f, 0.5f, 0.8f);
+    using Texel = std::array<uint8_t, 4>;
+    struct Case {
+        const char* name;
+        GpuCache::TexelLayout layout;
+        std::function<Texel(int, int)> texel;
+    };
+    const std::vector<Case> cases = {
+        {"grey", GpuCache::TexelLayout::GreyAlpha,
+         [](int x, int y) {
+             const auto g = uint8_t(x * 29 + y * 53);
+             return Texel{g, g, g, uint8_t(y == 3 ? 255 : x * 37 + y * 11)};
+         }},
+        {"white", GpuCache::TexelLayout::WhiteAlpha,
+         [](int x, int y) {
+             return Texel{255, 255, 255, uint8_t(x == 4 ? 255 : x * 41 + y * 23)};
+         }},
+        {"colour", GpuCache::TexelLayout::Rgba,
+         [](int x, int y) {
+             return Texel{uint8_t(x * 28), 90, uint8_t(y * 36), 200};
+         }},
+    };
+    constexpr int kW = 9, kH = 7, kScale = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Texel t = c.texel(x, y);
+                rgba.insert(rgba.end(), t.begin(), t.end());
+            }
+        std::vector<uint8_t> forced = rgba;
+        forced[0] = 250, forced[1] = 10, forced[2] = 40, forced[3] = 0;  // top-left
+        EXPECT_EQ(GpuCache::texelLayout(rgba), c.layout);
+        EXPECT_EQ(GpuCache::texelLayout(forced), GpuCache::TexelLayout::Rgba);
+        const auto packed = Texture::fromPixels("packed", kW, kH, rgba);
+        const auto plain = Texture::fromPixels("plain", kW, kH, forced);
+        for (const auto& t : {packed, plain})
+            t->mipmaps = true;
+        // Bottom-left corners: each picture at its size, then scaled.
+        const Vec2 at[2] = {{10, 10}, {40, 10}}, scaledAt[2] = {{10, 60}, {60, 60}};
+        renderer_->setOverlaySource([&](Overlay& out) {
+            for (int i = 0; i < 2; ++i) {
+                const auto& t = i == 0 ? packed : plain;
+                OverlayImage image = OverlayImage::fromRect({at[i].x, at[i].y, kW, kH});
+                image.texture = t;
+                out.add(image);
+                image = OverlayImage::fromRect(
+                    {scaledAt[i].x, scaledAt[i].y, kW * kScale, kH * kScale});
+                image.texture = t;
+                out.add(image);
+            }
+        });
+        renderFrame();
+        const auto compare = [&](Vec2 a, Vec2 b, int w, int h, int skip) {
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (x < skip && y < skip) continue;  // near the clear coloured pixel
+                    const int row = kHeight - int(a.y) - h + y;
+                    const Rgb p = pixel(int(a.x) + x, row);
+                    const Rgb q = pixel(int(b.x) + x, kHeight - int(b.y) - h + y);
+                    differing += std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 ||
+                                 std::abs(p.b - q.b) > 1;
+                }
+            return differing;
+        };
+        EXPECT_EQ(compare(at[0], at[1], kW, kH, 1), 0);
+        EXPECT_EQ(compare(scaledAt[0], scaledAt[1], kW * kScale, kH * kScale, 2 * kScale), 0);
+        EXPECT_NE(pixel(12, kHeight - 14).b, pixel(200, 200).b) << "nothing drawn";
+    }
+    renderer_->setOverlaySource(nullptr);
 }
 
 }  // namespace vantage::test
