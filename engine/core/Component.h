@@ -104,6 +104,10 @@ public:
     void runDisable();
     void runDestroy();
     bool enabledCalled() const { return enableCalled_; }
+    // Has ever had an invoke scheduled: the others skip the scan of pending
+    // invokes when they go, which made tearing down many characters quadratic.
+    bool everInvoked() const { return everInvoked_; }
+    void noteInvoked() { everInvoked_ = true; }
     // Order of creation in the world, which is the order hooks run in.
     uint64_t sequence() const { return sequence_; }
     void setSequence(uint64_t s) { sequence_ = s; }
@@ -130,6 +134,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool everInvoked_ = false;
     bool enableCalled_ = false;
     bool destroyCalled_ = false;
 };

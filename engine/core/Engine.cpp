@@ -106,6 +106,7 @@ void Engine::invoke(Component& target, std::string_view operation, float seconds
         Log::error("invoke of unknown operation '", operation, "' on ", target.typeName());
         return;
     }
+    target.noteInvoked();
     invokes_.push_back({Ref<Component>(&target), std::string(operation),
                         Time::time() + std::max(0.0f, seconds), repeat, invokeSeq_++, false});
 }
@@ -116,6 +117,7 @@ void Engine::cancelInvoke(const Component& target, std::string_view operation) {
 }
 
 void Engine::cancelAllInvokes(const Component& target) {
+    if (!target.everInvoked()) return;
     for (auto& i : invokes_)
         if (i.target.handle() == target.handle()) i.cancelled = true;
 }

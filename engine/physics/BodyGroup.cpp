@@ -85,8 +85,11 @@ void BodyGroup::remove(Rigidbody& r, bool leaving) {
     r.setGroup(nullptr);
     shapesChanged();
     if (!world_) return;
-    for (Joint* j : r.joints())
-        j->updatePresence(world_->dynamicsWorld());
+    // A body going out takes its joints down with it; only one that stays
+    // brings them back to the solver.
+    if (!r.leaving())
+        for (Joint* j : r.joints())
+            j->updatePresence(world_->dynamicsWorld());
     if (leaving) return;
     if (btRigidBody* own = r.body()) {
         // It kept following its Transform; no jump for Bullet's kinematic velocity.

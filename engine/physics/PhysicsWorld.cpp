@@ -370,8 +370,8 @@ void PhysicsWorld::addRigidbody(Rigidbody& r) {
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& r) {
-    if (BodyGroup* g = r.group()) g->remove(r, true);
     r.setLeaving(true);
+    if (BodyGroup* g = r.group()) g->remove(r, true);
     const std::vector<Joint*> joints = r.joints();
     for (Joint* j : joints)
         j->destroyConstraint(*world_);
@@ -580,6 +580,7 @@ void PhysicsWorld::clearChanged() {
 void PhysicsWorld::syncChanged() {
     settleBodies();
     if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
+    settleGroups();
     dirtyColliders_.clear();
     dirtyBodies_.clear();
     for (TransformWatcher* w : changed_) {
@@ -611,6 +612,10 @@ void PhysicsWorld::syncTransforms() {
     syncedFrame_ = Time::frameCount();
     settleBodies();
     if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
+    // Bones joining a group leave the world before they move (no broadphase
+    // work for them) and before their joints are built (kept out of the
+    // solver, whose list Bullet searches to take one out).
+    settleGroups();
     for (size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->sync(*this);
     const float dt = Time::fixedDeltaTime();

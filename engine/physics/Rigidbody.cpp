@@ -61,8 +61,9 @@ void Rigidbody::createBody() {
 
 void Rigidbody::destroyBody() {
     if (!body_) return;
-    if (group_) group_->remove(*this, true);
+    // The world lets it out of its group; a group whose world went first here.
     if (PhysicsWorld* world = PhysicsWorld::find()) world->removeRigidbody(*this);
+    if (group_) group_->remove(*this, true);
     body_.reset();
     compound_.reset();
     parts_.clear();
