@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <numeric>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -394,6 +395,7 @@ void Renderer::cutStillBoxes() {
     }
     cut.clear();
     pieces_.clear();
+    pieceCells_.clear();
     const auto quad = Mesh::primitive(Primitive::Quad);
     for (const StillBox& box : stillBoxes_) {
         if (!box.settled) continue;
@@ -406,6 +408,26 @@ void Renderer::cutStillBoxes() {
             piece.facing = Vec4(normal, -f.sign * f.plane);
             pieces_.push_back(std::move(piece));
         }
+    }
+    // Pieces go by 32 m columns of the ground plan, so a camera passes over
+    // the columns it cannot see (or whose layers it does not draw) at once.
+    auto column = [](const DrawItem& d) {
+        return cellKey(int(std::floor(d.centre.x / 32.0f)), int(std::floor(d.centre.z / 32.0f)));
+    };
+    std::stable_sort(pieces_.begin(), pieces_.end(),
+                     [&](const DrawItem& a, const DrawItem& b) { return column(a) < column(b); });
+    for (uint32_t i = 0; i < pieces_.size();) {
+        uint32_t j = i;
+        Vec3 lo(1e30f), hi(-1e30f);
+        uint32_t layers = 0;
+        while (j < pieces_.size() && column(pieces_[j]) == column(pieces_[i])) {
+            lo = glm::min(lo, pieces_[j].centre - pieces_[j].radius);
+            hi = glm::max(hi, pieces_[j].centre + pieces_[j].radius);
+            layers |= 1u << (uint32_t(pieces_[j].layer) & 31u);
+            ++j;
+        }
+        pieceCells_.push_back({i, j, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, layers});
+        i = j;
     }
     piecesChanged_ = false;
 }
@@ -581,38 +603,74 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     distances_.resize(count);
     meshes_.resize(count);
     std::vector<uint32_t> opaque, transparent;
-    for (uint32_t i = 0; i < count; ++i) {
+    auto consider = [&](uint32_t i) {
         const DrawItem& item = this->item(i);
-        if (!camera.drawsLayer(item.layer) || item.color.a <= 0) continue;
+        if (!camera.drawsLayer(item.layer) || item.color.a <= 0) return;
         // A face piece seen from behind would be culled after its vertices are run.
-        if (glm::dot(Vec3(item.facing), eye) + item.facing.w < 0) continue;
-        if (!sphereVisible(planes, item.centre, item.radius)) continue;
+        if (glm::dot(Vec3(item.facing), eye) + item.facing.w < 0) return;
+        if (!sphereVisible(planes, item.centre, item.radius)) return;
         const float squared = glm::dot(item.centre - eye, item.centre - eye);
         const float distance = std::sqrt(squared);
         const float pixels =
             distance > item.radius ? item.radius * pixelsPerRadian / distance : 1e9f;
-        if (pixels < kHiddenPixels) continue;
+        if (pixels < kHiddenPixels) return;
         const std::shared_ptr<Mesh>* mesh = &item.mesh;
         for (float below : {kLowDetailPixels, kOutlinePixels})
             if (pixels < below && (*mesh)->lowDetail) mesh = &(*mesh)->lowDetail;
         meshes_[i] = mesh;
         distances_[i] = squared;
         (item.material->transparent ? transparent : opaque).push_back(i);
+    };
+    for (const PieceCell& cell : pieceCells_) {
+        if ((cell.layers & uint32_t(camera.cullingMask)) == 0) continue;
+        if (!sphereVisible(planes, cell.centre, cell.radius)) continue;
+        for (uint32_t i = cell.begin; i < cell.end; ++i)
+            consider(i);
     }
+    for (auto i = uint32_t(pieces_.size()); i < count; ++i)
+        consider(i);
     if (opaque.empty() && transparent.empty()) {
         if (sky) drawSky(camera, view, look);
         return;
     }
     // Batched by mesh and surface; near instances first within a batch so the
-    // depth test rejects hidden pixels before they are shaded.
-    std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
-        const DrawItem &x = item(a), &y = item(b);
-        if (*meshes_[a] != *meshes_[b]) return *meshes_[a] < *meshes_[b];
-        if (x.material->texture != y.material->texture)
-            return x.material->texture < y.material->texture;
-        if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
-        return distances_[a] < distances_[b];
-    });
+    // depth test rejects hidden pixels before they are shaded. Each item's
+    // batch and distance make one key, so the sort compares plain numbers.
+    struct Batch {
+        const Mesh* mesh;
+        const Texture* texture;
+        bool lit;
+        bool operator<(const Batch& o) const {
+            return std::tie(mesh, texture, lit) < std::tie(o.mesh, o.texture, o.lit);
+        }
+        bool operator==(const Batch& o) const = default;
+    };
+    std::vector<Batch> batches;
+    std::vector<uint32_t> batchOf(opaque.size());
+    for (size_t k = 0; k < opaque.size(); ++k) {
+        const DrawItem& d = item(opaque[k]);
+        const Batch b{meshes_[opaque[k]]->get(), d.material->texture.get(), d.material->lit};
+        auto it = std::find(batches.begin(), batches.end(), b);
+        if (it == batches.end()) it = batches.insert(batches.end(), b);
+        batchOf[k] = uint32_t(it - batches.begin());
+    }
+    std::vector<uint32_t> rank(batches.size());
+    std::iota(rank.begin(), rank.end(), 0u);
+    std::sort(rank.begin(), rank.end(),
+              [&](uint32_t a, uint32_t b) { return batches[a] < batches[b]; });
+    std::vector<uint32_t> rankOf(batches.size());
+    for (uint32_t r = 0; r < rank.size(); ++r)
+        rankOf[rank[r]] = r;
+    std::vector<std::pair<uint64_t, uint32_t>> keys(opaque.size());
+    for (size_t k = 0; k < opaque.size(); ++k) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &distances_[opaque[k]],
+                    sizeof bits);  // non-negative: ordered as integers
+        keys[k] = {uint64_t(rankOf[batchOf[k]]) << 32 | bits, opaque[k]};
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 0; k < opaque.size(); ++k)
+        opaque[k] = keys[k].second;
     std::sort(transparent.begin(), transparent.end(),
               [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
 

@@ -129,6 +129,13 @@ private:
     std::vector<StillBox> stillBoxes_;
     std::vector<uint32_t> freeStill_;
     std::vector<DrawItem> pieces_;
+    struct PieceCell {
+        uint32_t begin = 0, end = 0;
+        Vec3 centre{0.0f};
+        float radius = 0;
+        uint32_t layers = 0;  // bit per layer drawn in it
+    };
+    std::vector<PieceCell> pieceCells_;
     // Boxes settled in 16 m columns of the ground plan, or among the large.
     std::unordered_map<int64_t, std::vector<uint32_t>> stillGrid_;
     std::vector<uint32_t> largeStill_;
