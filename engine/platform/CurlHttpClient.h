@@ -13,7 +13,8 @@ namespace vantage {
 
 // libcurl behind one worker thread that drives every transfer at once. The
 // worker touches only its own job records; requests are completed in `poll`
-// on the main thread.
+// on the main thread. The library is loaded and the worker started with the
+// first request, so a run that makes none never maps them.
 class CurlHttpClient : public HttpClient {
 public:
     CurlHttpClient();
@@ -28,6 +29,8 @@ public:
     struct Job;
 
 private:
+    // Loads the library and starts the worker once; false when they cannot be had.
+    bool start();
     void run();
 
     void* multi_ = nullptr;  // CURLM
@@ -40,6 +43,7 @@ private:
     std::map<uint64_t, HttpRequestPtr> waiting_;
     std::vector<HttpRequestPtr> refused_;
     uint64_t nextId_ = 1;
+    bool startFailed_ = false;
 };
 
 }  // namespace vantage

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/platform/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
@@ -144,6 +151,44 @@ TEST(HttpClientTest, ClosingWithRequestsInFlightDoesNotWait) {
         client.poll();
     }
     EXPECT_FALSE(r->isDone());  // never completed off the main thread
+}
+
+bool libcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libcurl") != std::string::npos) return true;
+    return false;
+}
+
+// libcurl and what it brings (some 5 MB) are loaded with the first request, so
+// a run that asks for nothing never maps them. Checked in a fresh process of
+// this test alone, as another test here may have loaded the library already.
+TEST(HttpClientTest, TheLibraryIsLoadedWithTheFirstRequestOnly) {
+    if (std::getenv("VANTAGE_LIBCURL_CHILD")) {
+        CurlHttpClient client;
+        client.poll();
+        if (libcurlMapped()) std::_Exit(2);
+        fetch(client, "http://127.0.0.1:1/");  // nothing listens there
+        std::_Exit(libcurlMapped() ? 0 : 3);
+    }
+    std::string filter = "--gtest_filter=HttpClientTest.TheLibraryIsLoadedWithTheFirstRequestOnly";
+    std::string self = "/proc/self/exe";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    std::vector<std::string> env = {"VANTAGE_LIBCURL_CHILD=1"};
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "libcurl was loaded before any request";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "libcurl was not loaded for a request";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(HttpClientTest, AddressRules) {
