@@ -8,13 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <numeric>
-#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/HiddenFaces.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
@@ -35,27 +33,6 @@ struct Renderer::DrawItem {
     int layer = 0;
     Vec3 centre{0.0f};
     float radius = 0;
-    // A face piece's plane (outward normal, offset): drawn only from in front.
-    Vec4 facing{0.0f};
-};
-
-// A mesh renderer as last seen: one that holds still long enough, drawing a
-// plain box square to the world, is drawn from the pieces of its faces the
-// other still boxes leave in sight.
-struct Renderer::StillBox {
-    MeshRenderer* renderer = nullptr;  // null for a free slot; never read once gone
-    uint64_t version = 0;
-    Color color;
-    const Material* material = nullptr;
-    const Mesh* mesh = nullptr;
-    int layer = 0;
-    bool active = false, transparent = false, textured = false;
-    int stillFrames = 0;
-    bool settled = false;
-    bool seen = false;
-    uint32_t stamp = 0;
-    AxisBox box;
-    std::vector<FacePiece> faces;
 };
 
 namespace {
@@ -66,11 +43,6 @@ constexpr int kInstanceFloats = kInstanceVec4s * 4;
 constexpr float kLowDetailPixels = 4.0f;
 constexpr float kOutlinePixels = 1.5f;
 constexpr float kHiddenPixels = 0.35f;
-// Frames a box must hold still before it is drawn from its face pieces, and
-// the columns of ground plan still boxes are found by.
-constexpr int kSettleFrames = 10;
-constexpr float kStillCell = 16.0f;
-constexpr int kLargeCells = 64;
 
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -220,229 +192,21 @@ void Renderer::setScreenSize(int width, int height) {
     Input::get().setScreenSize(width_, height_);
 }
 
-void Renderer::setHideCoveredFaces(bool on) {
-    if (on == hideCovered_) return;
-    hideCovered_ = on;
-    // Every box starts over: held still again, then cut.
-    for (uint32_t i = 0; i < stillBoxes_.size(); ++i) {
-        if (stillBoxes_[i].settled) settle(i, false);
-        stillBoxes_[i].stillFrames = 0;
-    }
-}
-
-const Renderer::DrawItem& Renderer::item(uint32_t index) const {
-    return index < pieces_.size() ? pieces_[index] : items_[index - pieces_.size()];
-}
-
-void Renderer::gather() {
-    renderers_.clear();
-    std::unordered_map<MeshRenderer*, uint32_t> known;
-    for (uint32_t i = 0; i < stillBoxes_.size(); ++i)
-        if (stillBoxes_[i].renderer) {
-            known.emplace(stillBoxes_[i].renderer, i);
-            stillBoxes_[i].seen = false;
-        }
-    for (Component* c : engine_.world().components())
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            uint32_t index = 0;
-            if (auto it = known.find(mr); it != known.end()) {
-                index = it->second;
-            } else {
-                if (freeStill_.empty()) {
-                    freeStill_.push_back(uint32_t(stillBoxes_.size()));
-                    stillBoxes_.emplace_back();
-                }
-                index = freeStill_.back();
-                freeStill_.pop_back();
-                stillBoxes_[index] = StillBox{};
-                stillBoxes_[index].renderer = mr;
-            }
-            stillBoxes_[index].seen = true;
-            renderers_.push_back({mr, nullptr, index});
-        } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
-            renderers_.push_back({nullptr, model, 0});
-        }
-    // Renderers that are gone leave their place, and their neighbours are cut again.
-    for (uint32_t i = 0; i < stillBoxes_.size(); ++i) {
-        StillBox& b = stillBoxes_[i];
-        if (!b.renderer || b.seen) continue;
-        if (b.settled) settle(i, false);
-        b = StillBox{};
-        freeStill_.push_back(i);
-    }
-}
-
-bool Renderer::followStill(StillBox& box, MeshRenderer& renderer) {
-    const Material& material = renderer.resolvedMaterial();
-    const Mesh* mesh = renderer.mesh ? renderer.mesh.get() : nullptr;
-    const bool active = renderer.isActiveAndEnabled();
-    const uint64_t version = renderer.transform().version();
-    const Color color = multiply(material.color, renderer.color);
-    const int layer = renderer.gameObject().layer();
-    const auto index = uint32_t(&box - stillBoxes_.data());
-    if (active != box.active || version != box.version || !(color == box.color) ||
-        &material != box.material || mesh != box.mesh || layer != box.layer ||
-        material.transparent != box.transparent || bool(material.texture) != box.textured ||
-        (!mesh && renderer.primitive != Primitive::Box)) {
-        if (box.settled) settle(index, false);
-        box.active = active;
-        box.version = version;
-        box.color = color;
-        box.material = &material;
-        box.mesh = mesh;
-        box.layer = layer;
-        box.transparent = material.transparent;
-        box.textured = bool(material.texture);
-        // Only the shared box is cut: its faces are the unit cube's.
-        box.stillFrames = !mesh && renderer.primitive == Primitive::Box ? 0 : kSettleFrames + 1;
-        return false;
-    }
-    if (box.settled) return true;
-    if (box.stillFrames <= kSettleFrames) ++box.stillFrames;
-    if (box.stillFrames != kSettleFrames || !hideCovered_) return false;
-    if (!active || box.transparent || box.textured || color.a <= 0 ||
-        !axisBoxOf(renderer.transform().localToWorldMatrix(), box.box))
-        return false;
-    settle(index, true);
-    return true;
-}
-
-namespace {
-int64_t cellKey(int x, int z) {
-    return (int64_t(x) << 32) ^ int64_t(uint32_t(z));
-}
-struct CellSpan {
-    int x0, x1, z0, z1;
-    bool large() const { return (x1 - x0 + 1) > kLargeCells || (z1 - z0 + 1) > kLargeCells; }
-};
-CellSpan cellsOf(const AxisBox& b) {
-    auto cell = [](float v) { return int(std::floor(v / kStillCell)); };
-    return {cell(b.lo.x - 0.01f), cell(b.hi.x + 0.01f), cell(b.lo.z - 0.01f), cell(b.hi.z + 0.01f)};
-}
-bool touches(const AxisBox& a, const AxisBox& b) {
-    constexpr float m = 0.01f;
-    return a.lo.x <= b.hi.x + m && b.lo.x <= a.hi.x + m && a.lo.y <= b.hi.y + m &&
-           b.lo.y <= a.hi.y + m && a.lo.z <= b.hi.z + m && b.lo.z <= a.hi.z + m;
-}
-}  // namespace
-
-void Renderer::nearStill(uint32_t index, std::vector<uint32_t>& out) {
-    const StillBox& box = stillBoxes_[index];
-    ++stillStamp_;
-    auto visit = [&](uint32_t o) {
-        StillBox& other = stillBoxes_[o];
-        if (other.stamp == stillStamp_ || !other.settled || other.layer != box.layer) return;
-        other.stamp = stillStamp_;
-        if (touches(other.box, box.box)) out.push_back(o);
-    };
-    const CellSpan span = cellsOf(box.box);
-    if (span.large()) {
-        for (uint32_t o = 0; o < stillBoxes_.size(); ++o)
-            visit(o);
-        return;
-    }
-    for (int x = span.x0; x <= span.x1; ++x)
-        for (int z = span.z0; z <= span.z1; ++z)
-            if (auto it = stillGrid_.find(cellKey(x, z)); it != stillGrid_.end())
-                for (uint32_t o : it->second)
-                    visit(o);
-    for (uint32_t o : largeStill_)
-        visit(o);
-}
-
-void Renderer::settle(uint32_t index, bool on) {
-    StillBox& box = stillBoxes_[index];
-    const CellSpan span = cellsOf(box.box);
-    auto place = [&](std::vector<uint32_t>& list) {
-        if (on)
-            list.push_back(index);
-        else
-            list.erase(std::remove(list.begin(), list.end(), index), list.end());
-    };
-    // Its neighbours' faces change with it: they are cut again, and it too.
-    if (!on) nearStill(index, recut_);
-    if (span.large()) {
-        place(largeStill_);
-    } else {
-        for (int x = span.x0; x <= span.x1; ++x)
-            for (int z = span.z0; z <= span.z1; ++z)
-                place(stillGrid_[cellKey(x, z)]);
-    }
-    box.settled = on;
-    box.faces.clear();
-    if (on) nearStill(index, recut_);
-    recut_.push_back(index);
-    piecesChanged_ = true;
-}
-
-void Renderer::cutStillBoxes() {
-    std::vector<uint32_t> near;
-    // Each box that changed, and every box it touched or touches, is cut once.
-    std::vector<uint32_t>& cut = recut_;
-    std::sort(cut.begin(), cut.end());
-    cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
-    std::vector<const AxisBox*> others;
-    for (uint32_t index : cut) {
-        StillBox& box = stillBoxes_[index];
-        box.faces.clear();
-        if (!box.settled) continue;
-        near.clear();
-        nearStill(index, near);
-        others.clear();
-        for (uint32_t o : near)
-            others.push_back(&stillBoxes_[o].box);
-        visiblePieces(box.box, others, box.faces);
-    }
-    cut.clear();
-    pieces_.clear();
-    pieceCells_.clear();
-    const auto quad = Mesh::primitive(Primitive::Quad);
-    for (const StillBox& box : stillBoxes_) {
-        if (!box.settled) continue;
-        for (const FacePiece& f : box.faces) {
-            DrawItem piece{quad, box.material, quadModel(f), box.color, box.layer};
-            piece.centre = Vec3(piece.model[3]);
-            piece.radius = 0.5f * std::hypot(f.hi.x - f.lo.x, f.hi.y - f.lo.y);
-            Vec3 normal(0.0f);
-            normal[f.axis] = f.sign;
-            piece.facing = Vec4(normal, -f.sign * f.plane);
-            pieces_.push_back(std::move(piece));
-        }
-    }
-    // Pieces go by 32 m columns of the ground plan, so a camera passes over
-    // the columns it cannot see (or whose layers it does not draw) at once.
-    auto column = [](const DrawItem& d) {
-        return cellKey(int(std::floor(d.centre.x / 32.0f)), int(std::floor(d.centre.z / 32.0f)));
-    };
-    std::stable_sort(pieces_.begin(), pieces_.end(),
-                     [&](const DrawItem& a, const DrawItem& b) { return column(a) < column(b); });
-    for (uint32_t i = 0; i < pieces_.size();) {
-        uint32_t j = i;
-        Vec3 lo(1e30f), hi(-1e30f);
-        uint32_t layers = 0;
-        while (j < pieces_.size() && column(pieces_[j]) == column(pieces_[i])) {
-            lo = glm::min(lo, pieces_[j].centre - pieces_[j].radius);
-            hi = glm::max(hi, pieces_[j].centre + pieces_[j].radius);
-            layers |= 1u << (uint32_t(pieces_[j].layer) & 31u);
-            ++j;
-        }
-        pieceCells_.push_back({i, j, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, layers});
-        i = j;
-    }
-    piecesChanged_ = false;
-}
-
 void Renderer::collect() {
     items_.clear();
     // The renderers among the world's components, in its order, looked for
     // again only when the world's make-up changes.
     if (gathered_ != World::structureVersion()) {
         gathered_ = World::structureVersion();
-        gather();
+        renderers_.clear();
+        for (Component* c : engine_.world().components())
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c))
+                renderers_.push_back({mr, nullptr});
+            else if (auto* model = dynamic_cast<ModelRenderer*>(c))
+                renderers_.push_back({nullptr, model});
     }
-    for (const Gathered& g : renderers_) {
-        if (MeshRenderer* mr = g.mesh) {
-            if (followStill(stillBoxes_[g.still], *mr)) continue;
+    for (const auto& [mr, model] : renderers_) {
+        if (mr) {
             if (!mr->isActiveAndEnabled()) continue;
             auto mesh = mr->resolvedMesh();
             if (!mesh || mesh->indices.empty()) continue;
@@ -451,7 +215,6 @@ void Renderer::collect() {
             items_.push_back({std::move(mesh), &material, matrix,
                               multiply(material.color, mr->color), mr->gameObject().layer()});
         } else {
-            ModelRenderer* model = g.model;
             if (!model->isActiveAndEnabled() || !model->model) continue;
             const Mat4& world = model->transform().localToWorldMatrix();
             for (const ModelPart& part : model->model->parts) {
@@ -468,7 +231,6 @@ void Renderer::collect() {
             }
         }
     }
-    if (piecesChanged_) cutStillBoxes();
     for (DrawItem& item : items_) {
         item.centre = Vec3(item.model * Vec4(item.mesh->boundsCenter, 1.0f));
         item.radius = item.mesh->boundsRadius * maxScale(item.model);
@@ -599,85 +361,46 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     const float pixelsPerRadian =
         camera.pixelRect().height /
         (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
-    const auto count = uint32_t(pieces_.size() + items_.size());
-    distances_.resize(count);
-    meshes_.resize(count);
+    distances_.resize(items_.size());
+    meshes_.resize(items_.size());
     std::vector<uint32_t> opaque, transparent;
-    auto consider = [&](uint32_t i) {
-        const DrawItem& item = this->item(i);
-        if (!camera.drawsLayer(item.layer) || item.color.a <= 0) return;
-        // A face piece seen from behind would be culled after its vertices are run.
-        if (glm::dot(Vec3(item.facing), eye) + item.facing.w < 0) return;
-        if (!sphereVisible(planes, item.centre, item.radius)) return;
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (!camera.drawsLayer(item.layer) || item.color.a <= 0) continue;
+        if (!sphereVisible(planes, item.centre, item.radius)) continue;
         const float squared = glm::dot(item.centre - eye, item.centre - eye);
         const float distance = std::sqrt(squared);
         const float pixels =
             distance > item.radius ? item.radius * pixelsPerRadian / distance : 1e9f;
-        if (pixels < kHiddenPixels) return;
+        if (pixels < kHiddenPixels) continue;
         const std::shared_ptr<Mesh>* mesh = &item.mesh;
         for (float below : {kLowDetailPixels, kOutlinePixels})
             if (pixels < below && (*mesh)->lowDetail) mesh = &(*mesh)->lowDetail;
         meshes_[i] = mesh;
         distances_[i] = squared;
         (item.material->transparent ? transparent : opaque).push_back(i);
-    };
-    for (const PieceCell& cell : pieceCells_) {
-        if ((cell.layers & uint32_t(camera.cullingMask)) == 0) continue;
-        if (!sphereVisible(planes, cell.centre, cell.radius)) continue;
-        for (uint32_t i = cell.begin; i < cell.end; ++i)
-            consider(i);
     }
-    for (auto i = uint32_t(pieces_.size()); i < count; ++i)
-        consider(i);
     if (opaque.empty() && transparent.empty()) {
         if (sky) drawSky(camera, view, look);
         return;
     }
     // Batched by mesh and surface; near instances first within a batch so the
-    // depth test rejects hidden pixels before they are shaded. Each item's
-    // batch and distance make one key, so the sort compares plain numbers.
-    struct Batch {
-        const Mesh* mesh;
-        const Texture* texture;
-        bool lit;
-        bool operator<(const Batch& o) const {
-            return std::tie(mesh, texture, lit) < std::tie(o.mesh, o.texture, o.lit);
-        }
-        bool operator==(const Batch& o) const = default;
-    };
-    std::vector<Batch> batches;
-    std::vector<uint32_t> batchOf(opaque.size());
-    for (size_t k = 0; k < opaque.size(); ++k) {
-        const DrawItem& d = item(opaque[k]);
-        const Batch b{meshes_[opaque[k]]->get(), d.material->texture.get(), d.material->lit};
-        auto it = std::find(batches.begin(), batches.end(), b);
-        if (it == batches.end()) it = batches.insert(batches.end(), b);
-        batchOf[k] = uint32_t(it - batches.begin());
-    }
-    std::vector<uint32_t> rank(batches.size());
-    std::iota(rank.begin(), rank.end(), 0u);
-    std::sort(rank.begin(), rank.end(),
-              [&](uint32_t a, uint32_t b) { return batches[a] < batches[b]; });
-    std::vector<uint32_t> rankOf(batches.size());
-    for (uint32_t r = 0; r < rank.size(); ++r)
-        rankOf[rank[r]] = r;
-    std::vector<std::pair<uint64_t, uint32_t>> keys(opaque.size());
-    for (size_t k = 0; k < opaque.size(); ++k) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &distances_[opaque[k]],
-                    sizeof bits);  // non-negative: ordered as integers
-        keys[k] = {uint64_t(rankOf[batchOf[k]]) << 32 | bits, opaque[k]};
-    }
-    std::sort(keys.begin(), keys.end());
-    for (size_t k = 0; k < opaque.size(); ++k)
-        opaque[k] = keys[k].second;
+    // depth test rejects hidden pixels before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
+        const DrawItem &x = items_[a], &y = items_[b];
+        if (*meshes_[a] != *meshes_[b]) return *meshes_[a] < *meshes_[b];
+        if (x.material->texture != y.material->texture)
+            return x.material->texture < y.material->texture;
+        if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
+        return distances_[a] < distances_[b];
+    });
     std::sort(transparent.begin(), transparent.end(),
               [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
 
     instanceData_.clear();
     for (const auto* list : {&opaque, &transparent})
         for (uint32_t i : *list)
-            pushItem(instanceData_, item(i).model, item(i).color, item(i).material->emissive);
+            pushItem(instanceData_, items_[i].model, items_[i].color, items_[i].material->emissive);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
@@ -708,7 +431,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     glActiveTexture(GL_TEXTURE0);
 
     auto drawRun = [&](uint32_t index, size_t start, size_t count) {
-        const DrawItem& first = item(index);
+        const DrawItem& first = items_[index];
         const GpuCache::GpuMesh& gpu = cache_.mesh(*meshes_[index], instanceBuffer_);
         const uint32_t texture = cache_.texture(first.material->texture);
         const int textured = texture ? 1 : 0;
@@ -733,10 +456,10 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
 
     glDisable(GL_BLEND);
     for (size_t i = 0; i < opaque.size();) {
-        const DrawItem& first = item(opaque[i]);
+        const DrawItem& first = items_[opaque[i]];
         size_t j = i + 1;
         while (j < opaque.size()) {
-            const DrawItem& next = item(opaque[j]);
+            const DrawItem& next = items_[opaque[j]];
             if (*meshes_[opaque[j]] != *meshes_[opaque[i]] ||
                 next.material->texture != first.material->texture ||
                 next.material->lit != first.material->lit)

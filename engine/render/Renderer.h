@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,31 +67,13 @@ public:
     bool countFragments(bool on);
     static std::string glRendererName();
 
-    // Boxes that have held still for a few frames are drawn from the parts of
-    // their faces the others leave in sight (on by default; off for comparing).
-    void setHideCoveredFaces(bool on);
-
     // Extra interface drawn over the canvases (tools, tests).
     using OverlaySource = std::function<void(Overlay&)>;
     void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
 
 private:
     struct DrawItem;
-    struct StillBox;
-    struct Gathered {
-        MeshRenderer* mesh = nullptr;
-        ModelRenderer* model = nullptr;
-        uint32_t still = 0;  // index in stillBoxes_ for a mesh renderer
-    };
     void collect();
-    void gather();
-    // Follows a mesh renderer's state; true while its box is drawn from pieces.
-    bool followStill(StillBox& box, MeshRenderer& renderer);
-    void settle(uint32_t index, bool on);
-    // The settled boxes of the same layer touching box `index`, it too if settled.
-    void nearStill(uint32_t index, std::vector<uint32_t>& out);
-    void cutStillBoxes();
-    const DrawItem& item(uint32_t index) const;
     void drawCamera(Camera& camera, const RenderLook& look);
     void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look);
     void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
@@ -122,26 +103,8 @@ private:
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
-    std::vector<Gathered> renderers_;
+    std::vector<std::pair<MeshRenderer*, ModelRenderer*>> renderers_;
     uint64_t gathered_ = 0;
-    // Still boxes and the face pieces drawn for them, which come first in the
-    // draw order's numbering (then `items_`).
-    std::vector<StillBox> stillBoxes_;
-    std::vector<uint32_t> freeStill_;
-    std::vector<DrawItem> pieces_;
-    struct PieceCell {
-        uint32_t begin = 0, end = 0;
-        Vec3 centre{0.0f};
-        float radius = 0;
-        uint32_t layers = 0;  // bit per layer drawn in it
-    };
-    std::vector<PieceCell> pieceCells_;
-    // Boxes settled in 16 m columns of the ground plan, or among the large.
-    std::unordered_map<int64_t, std::vector<uint32_t>> stillGrid_;
-    std::vector<uint32_t> largeStill_;
-    std::vector<uint32_t> recut_;
-    bool hideCovered_ = true, piecesChanged_ = false;
-    uint32_t stillStamp_ = 0;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;
     std::vector<float> distances_;
