@@ -259,7 +259,7 @@ void Session::frame(float delta) {
     engine_->frame(delta);
     if (recorder_) recorder_->afterFrame();
     // The end panel offers REPLAY only for an attempt that is kept.
-    game::Replayoffer::setKept(!lastAttempt().empty());
+    game::Replayoffer::setKept(hasAttempt());
     ++framesRun_;
     // After the first frame every component of the scene has woken.
     if (framesRun_ == 1 && !options_.popup.empty()) {
@@ -283,6 +283,12 @@ bool Session::liveInputTaken() const {
 
 void Session::postLive(const InputEvent& event) {
     if (liveInputTaken()) Input::get().post(event);
+}
+
+// Asked every frame, so without copying the path.
+bool Session::hasAttempt() const {
+    if (replay_) return !options_.replayFile.empty();
+    return recorder_ && !recorder_->lastSaved().empty();
 }
 
 std::string Session::lastAttempt() const {

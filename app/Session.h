@@ -53,6 +53,7 @@ public:
     // The attempt to play for the end panel's REPLAY: the one just kept, or
     // in a replay the replay itself. Empty when there is none.
     std::string lastAttempt() const;
+    bool hasAttempt() const;
     // Asked after each frame: the run that takes over from this one, if any.
     // The end panel's REPLAY plays the attempt just played; a replay left for
     // the menu goes back to the game itself. `given` is the command line's.

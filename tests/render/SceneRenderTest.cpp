@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -329,7 +330,9 @@ TEST_F(SceneRender, StillInterfaceIsShownFromAKeptPictureOfIt) {
 // (and the rasteriser's helpers at edges): a box in front of the sky adds about
 // its own pixels to the sky's whole screen.
 TEST_F(SceneRender, CountsTheFragmentsOfTheFrameBeforeLast) {
-    if (!renderer_->countFragments(true)) GTEST_SKIP() << "the driver gives no fragment count";
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        GTEST_SKIP() << "the driver gives no fragment count";
+    ASSERT_TRUE(renderer_->countFragments(true));
     makeCamera(Vec3(0, 0, -5));
     GameObject* box = makeBox(Vec3(0), Color(1, 0, 0), Vec3(2));
     box->setActive(false);
