@@ -31,6 +31,9 @@ void seedAfterFirstMission(const test::TempDir& data) {
     ASSERT_TRUE(store);
     store->setInt("Totalmissionsunlockedquillfen", 2);
     store->setInt("WelcomeGiftShown", 1);  // and took the welcome gift on the first run
+    // and went full screen on the first run, so the window keeps the size asked
+    // for: the scripted taps are placed for a 16:9 screen, whatever the display's shape
+    store->setInt("EnableFullScreen", 1);
 }
 
 nlohmann::json runLoop(const std::string& extra, const std::string& prefix = "") {
