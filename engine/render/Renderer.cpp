@@ -485,14 +485,6 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     glBindVertexArray(0);
 }
 
-bool Renderer::KeptOverlay::operator==(const KeptOverlay& o) const {
-    if (width != o.width || height != o.height || counts != o.counts || textures != o.textures ||
-        vertices.size() != o.vertices.size())
-        return false;
-    return std::memcmp(vertices.data(), o.vertices.data(),
-                       vertices.size() * sizeof(Overlay::Vertex)) == 0;
-}
-
 void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {
     const auto& batches = overlay_.batches();
     for (size_t i : runs) {
@@ -503,66 +495,120 @@ void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {
     }
 }
 
-// Draws the kept runs into the layer when they changed; false when the layer
-// cannot be used (they changed this frame, or no framebuffer).
-bool Renderer::keepOverlay(const std::vector<size_t>& kept) {
-    KeptOverlay now;
-    now.width = width_;
-    now.height = height_;
+bool Renderer::overlayStill() {
     const auto& batches = overlay_.batches();
     const auto& vertices = overlay_.vertices();
-    for (size_t i : kept) {
-        const Overlay::Batch& b = batches[i];
-        now.vertices.insert(now.vertices.end(), vertices.begin() + ptrdiff_t(b.first),
-                            vertices.begin() + ptrdiff_t(b.first + b.count));
-        now.textures.emplace_back(b.texture, b.texture ? b.texture->version : 0);
-        now.counts.push_back(b.count);
+    KeptOverlay& last = lastOverlay_;
+    bool same =
+        last.width == width_ && last.height == height_ && last.counts.size() == keptRuns_.size();
+    size_t at = 0;
+    for (size_t n = 0; same && n < keptRuns_.size(); ++n) {
+        const Overlay::Batch& b = batches[keptRuns_[n]];
+        same = last.counts[n] == b.count && last.textures[n].first == b.texture &&
+               last.textures[n].second == (b.texture ? b.texture->version : 0) &&
+               at + b.count <= last.vertices.size() &&
+               std::memcmp(last.vertices.data() + at, vertices.data() + b.first,
+                           b.count * sizeof(Overlay::Vertex)) == 0;
+        at += b.count;
     }
-    // What moves every frame is drawn as it is: the layer pays off only for
-    // what holds still, so a change waits one frame before it is kept.
-    const bool still = now == lastOverlay_;
-    lastOverlay_ = std::move(now);
-    if (!still) {
+    if (same && at == last.vertices.size()) return true;
+    last.width = width_;
+    last.height = height_;
+    last.vertices.clear();
+    last.textures.clear();
+    last.counts.clear();
+    for (size_t i : keptRuns_) {
+        const Overlay::Batch& b = batches[i];
+        last.vertices.insert(last.vertices.end(), vertices.begin() + ptrdiff_t(b.first),
+                             vertices.begin() + ptrdiff_t(b.first + b.count));
+        last.textures.emplace_back(b.texture, b.texture ? b.texture->version : 0);
+        last.counts.push_back(b.count);
+    }
+    return false;
+}
+
+// Whether the kept runs are shown from the layer this frame. What moves every
+// frame is drawn as it is: the layer pays off only for what holds still, so
+// a change waits one frame before it is kept.
+bool Renderer::keepOverlay() {
+    if (!overlayStill()) {
         layerDrawn_ = false;
         return false;
     }
     if (layerBroken_) return false;
     if (layerDrawn_) return true;
-    if (layerWidth_ != width_ || layerHeight_ != height_) {
-        if (!layerTexture_) glGenTextures(1, &layerTexture_);
-        glBindTexture(GL_TEXTURE_2D, layerTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!layerFramebuffer_) glGenFramebuffers(1, &layerFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_,
-                               0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            Log::error("the interface layer cannot be drawn into; the interface is drawn directly");
-            glDeleteFramebuffers(1, &layerFramebuffer_);
-            glDeleteTextures(1, &layerTexture_);
-            layerFramebuffer_ = layerTexture_ = 0;
-            layerBroken_ = true;  // not tried again
-            return false;
-        }
-        layerWidth_ = width_;
-        layerHeight_ = height_;
+    layer_ =
+        OverlayLayer::plan(overlay_.vertices(), overlay_.batches(), keptRuns_, width_, height_);
+    if (layer_.pieces.empty() || !layerTarget()) return false;
+    layerQuads_.clear();
+    layer_.quads(layerQuads_, layerWidth_, layerHeight_);
+    return true;
+}
+
+// A texture the layer fits in, to draw it into; false (and never tried again)
+// where the driver cannot draw into one. It grows as needed and shrinks only
+// when under half used, so a bar filling or a label changing costs no new one.
+bool Renderer::layerTarget() {
+    const bool fits = layer_.width <= layerWidth_ && layer_.height <= layerHeight_;
+    if (fits && int64_t(layer_.width) * layer_.height * 2 >= int64_t(layerWidth_) * layerHeight_)
+        return true;
+    const int width = fits ? layer_.width : std::max(layer_.width, layerWidth_);
+    const int height = fits ? layer_.height : std::max(layer_.height, layerHeight_);
+    if (!layerTexture_) glGenTextures(1, &layerTexture_);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!layerFramebuffer_) glGenFramebuffers(1, &layerFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::error("the interface layer cannot be drawn into; the interface is drawn directly");
+        glDeleteFramebuffers(1, &layerFramebuffer_);
+        glDeleteTextures(1, &layerTexture_);
+        layerFramebuffer_ = layerTexture_ = 0;
+        layerWidth_ = layerHeight_ = 0;
+        layerBroken_ = true;
+        return false;
     }
+    layerWidth_ = width;
+    layerHeight_ = height;
+    return true;
+}
+
+// Each piece of the layer gets the kept runs that reach it, moved by whole
+// pixels to its place and cut to it, so its pixels are the screen's.
+void Renderer::drawLayer() {
+    const auto& batches = overlay_.batches();
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
+    glViewport(0, 0, layerWidth_, layerHeight_);
+    glScissor(0, 0, layerWidth_, layerHeight_);
     // Blending into a clear layer leaves colours premultiplied by coverage,
     // which is what showing it over the scene needs.
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawOverlayRuns(kept);
+    for (const OverlayLayer::Piece& p : layer_.pieces) {
+        glViewport(p.atX - p.x, p.atY - p.y, width_, height_);
+        glScissor(p.atX, p.atY, p.width, p.height);
+        for (size_t i : keptRuns_) {
+            const RunBounds& b = runBounds_[i];
+            if (b.hi.x <= float(p.x) || b.lo.x >= float(p.x + p.width) || b.hi.y <= float(p.y) ||
+                b.lo.y >= float(p.y + p.height))
+                continue;
+            const uint32_t texture = cache_.texture(batches[i].texture);
+            glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+            glDrawArrays(GL_TRIANGLES, GLint(batches[i].first), GLsizei(batches[i].count));
+            ++stats_.drawCalls;
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glScissor(0, 0, width_, height_);
     layerDrawn_ = true;
-    return true;
 }
 
 void Renderer::drawOverlay() {
@@ -574,26 +620,50 @@ void Renderer::drawOverlay() {
         layerDrawn_ = false;
         return;
     }
-    // Runs showing a render target change every frame and are drawn directly,
-    // and so is whatever lies over one of them, to keep the order where they meet.
-    struct Bounds {
-        Vec2 lo, hi;
-    };
-    std::vector<Bounds> direct;
-    std::vector<size_t> kept, drawn;
-    for (size_t i = 0; i < batches.size(); ++i) {
-        const Overlay::Batch& b = batches[i];
-        Bounds box{Vec2(1e30f), Vec2(-1e30f)};
+    runBounds_.clear();
+    for (const Overlay::Batch& b : batches) {
+        RunBounds box{Vec2(1e30f), Vec2(-1e30f)};
         for (size_t v = b.first; v < b.first + b.count; ++v) {
             box.lo = glm::min(box.lo, vertices[v].position);
             box.hi = glm::max(box.hi, vertices[v].position);
         }
-        bool live = b.texture && b.texture->renderTarget;
-        for (const Bounds& d : direct)
+        runBounds_.push_back(box);
+    }
+    // A wash over most of the screen (a hit, a fade) costs as much shown from
+    // the layer as drawn, and would make the layer screen-sized: it is drawn
+    // directly, before the layer, with what little lies under it.
+    const float screen = float(width_) * float(height_);
+    size_t below = 0;
+    float under = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        float drawn = 0;  // pixels its triangles cover, overlaps counted twice
+        for (size_t t = batches[i].first; t + 2 < batches[i].first + batches[i].count; t += 3) {
+            const Vec2 a = vertices[t + 1].position - vertices[t].position;
+            const Vec2 b = vertices[t + 2].position - vertices[t].position;
+            drawn += std::abs(a.x * b.y - a.y * b.x) * 0.5f;
+        }
+        if (drawn >= screen * 0.5f)
+            below = i + 1;
+        else
+            under += drawn;
+        if (under >= screen * 0.25f) break;
+    }
+    // Runs showing a render target change every frame and are drawn directly
+    // after the layer, and so is whatever lies over one of them, to keep the
+    // order where they meet.
+    liveBounds_.clear();
+    belowRuns_.resize(below);
+    std::iota(belowRuns_.begin(), belowRuns_.end(), size_t(0));
+    keptRuns_.clear();
+    drawnRuns_.clear();
+    for (size_t i = below; i < batches.size(); ++i) {
+        const RunBounds& box = runBounds_[i];
+        bool live = batches[i].texture && batches[i].texture->renderTarget;
+        for (const RunBounds& d : liveBounds_)
             live = live || (box.lo.x < d.hi.x && d.lo.x < box.hi.x && box.lo.y < d.hi.y &&
                             d.lo.y < box.hi.y);
-        if (live) direct.push_back(box);
-        (live ? drawn : kept).push_back(i);
+        if (live) liveBounds_.push_back(box);
+        (live ? drawnRuns_ : keptRuns_).push_back(i);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -607,64 +677,31 @@ void Renderer::drawOverlay() {
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
 
-    // The layer is shown through the 16-pixel cells the kept runs touch, each once.
-    layerCells_.clear();
-    if (!kept.empty()) {
-        constexpr int kCell = 16;
-        const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
-        std::vector<uint8_t> touched(size_t(columns) * size_t(rows), 0);
-        for (size_t i : kept)
-            for (size_t t = batches[i].first; t + 2 < batches[i].first + batches[i].count; t += 3) {
-                Vec2 lo = vertices[t].position, hi = lo;
-                for (size_t k = 1; k < 3; ++k) {
-                    lo = glm::min(lo, vertices[t + k].position);
-                    hi = glm::max(hi, vertices[t + k].position);
-                }
-                const int x0 = std::clamp(int(std::floor(lo.x)) / kCell, 0, columns - 1);
-                const int x1 = std::clamp(int(std::ceil(hi.x)) / kCell, 0, columns - 1);
-                const int y0 = std::clamp(int(std::floor(lo.y)) / kCell, 0, rows - 1);
-                const int y1 = std::clamp(int(std::ceil(hi.y)) / kCell, 0, rows - 1);
-                for (int y = y0; y <= y1; ++y)
-                    std::fill_n(touched.begin() + ptrdiff_t(y * columns + x0), x1 - x0 + 1, 1);
-            }
-        const Vec2 screen{float(width_), float(height_)};
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < columns;) {
-                if (!touched[size_t(y * columns + x)]) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < columns && touched[size_t(y * columns + x)])
-                    ++x;
-                const Vec2 lo(float(start * kCell), float(y * kCell));
-                const Vec2 hi(float(std::min(x * kCell, width_)),
-                              float(std::min((y + 1) * kCell, height_)));
-                const Vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
-                for (const Vec2& c : corners)
-                    layerCells_.push_back({c, c / screen, Color::white()});
-            }
-    }
-    // One upload: the frame's runs, then the layer's cells.
-    const size_t total = vertices.size() + layerCells_.size();
+    const bool layered = !keptRuns_.empty() && keepOverlay();
+    // One upload: the frame's runs, then the layer's pieces.
+    const size_t quads = layered ? layerQuads_.size() : 0;
+    const size_t total = vertices.size() + quads;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(Overlay::Vertex)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Overlay::Vertex)),
                     vertices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vertices.size() * sizeof(Overlay::Vertex)),
-                    GLsizeiptr(layerCells_.size() * sizeof(Overlay::Vertex)), layerCells_.data());
-    if (!kept.empty() && keepOverlay(kept)) {
+    if (layered) {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vertices.size() * sizeof(Overlay::Vertex)),
+                        GLsizeiptr(quads * sizeof(Overlay::Vertex)), layerQuads_.data());
+        if (!layerDrawn_) drawLayer();
+        drawOverlayRuns(belowRuns_);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, layerTexture_);
-        glDrawArrays(GL_TRIANGLES, GLint(vertices.size()), GLsizei(layerCells_.size()));
+        glDrawArrays(GL_TRIANGLES, GLint(vertices.size()), GLsizei(quads));
         ++stats_.drawCalls;
-        stats_.overlayKept = int(kept.size());
+        stats_.overlayKept = int(keptRuns_.size());
+        stats_.overlayLayerPixels = layerWidth_ * layerHeight_;
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawOverlayRuns(drawn);
+        drawOverlayRuns(drawnRuns_);
     } else {
-        std::vector<size_t> all(batches.size());
-        std::iota(all.begin(), all.end(), size_t(0));
-        drawOverlayRuns(all);
+        allRuns_.resize(batches.size());
+        std::iota(allRuns_.begin(), allRuns_.end(), size_t(0));
+        drawOverlayRuns(allRuns_);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -11,6 +11,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/OverlayLayer.h"
 #include "engine/render/UiPainter.h"
 
 namespace vantage {
@@ -33,6 +34,8 @@ public:
         int overlayImages = 0;
         // Interface runs shown from the kept picture of the still interface.
         int overlayKept = 0;
+        // Pixels of the texture that keeps it (only what it covers).
+        int overlayLayerPixels = 0;
         // Pixels the rasteriser shaded in the frame before the last one
         // (depth-rejected ones too), while counting is on and the driver can.
         int64_t fragments = 0;
@@ -85,10 +88,13 @@ private:
         std::vector<std::pair<std::shared_ptr<Texture>, uint64_t>> textures;  // held: no reuse
         std::vector<size_t> counts;
         int width = 0, height = 0;
-        bool operator==(const KeptOverlay&) const;
     };
     void drawOverlayRuns(const std::vector<size_t>& runs);
-    bool keepOverlay(const std::vector<size_t>& kept);
+    // Whether the kept runs are what the layer was drawn from (remembered when not).
+    bool overlayStill();
+    bool keepOverlay();
+    bool layerTarget();
+    void drawLayer();
 
     Engine& engine_;
     Engine::HookId hook_ = 0;
@@ -118,7 +124,15 @@ private:
     bool layerDrawn_ = false, layerBroken_ = false;
     uint32_t layerFramebuffer_ = 0, layerTexture_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;
-    std::vector<Overlay::Vertex> layerCells_;
+    OverlayLayer layer_;
+    std::vector<Overlay::Vertex> layerQuads_;
+    // This frame's runs: their bounds, those drawn before the layer, kept in
+    // it and drawn after it.
+    struct RunBounds {
+        Vec2 lo, hi;
+    };
+    std::vector<RunBounds> runBounds_, liveBounds_;
+    std::vector<size_t> belowRuns_, keptRuns_, drawnRuns_, allRuns_;
     UiPainter painter_;
     OverlaySource overlaySource_;
     Stats stats_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Overlay.h"
+#include "engine/render/OverlayLayer.h"
 
 namespace vantage::test {
 namespace {
@@ -173,6 +174,91 @@ TEST(OverlayMargins, PlainSidesMeetTheTexturedMiddleWithoutASeam) {
     for (size_t b : {0u, 2u})
         for (size_t i = o.batches()[b].first; i < o.batches()[b].first + o.batches()[b].count; ++i)
             EXPECT_EQ(o.vertices()[i].color, Color(0, 0, 0, 0.5f));
+}
+
+// The kept interface's texture holds each touched 16-pixel cell exactly once,
+// the pieces side by side without overlapping, and is smaller than the screen
+// unless the interface covers about all of it.
+TEST(OverlayLayerPlan, PiecesHoldEveryTouchedCellOnceInASmallerTexture) {
+    constexpr int kW = 1280, kH = 720, kCell = OverlayLayer::kCell;
+    struct Case {
+        const char* name;
+        std::vector<Rect> images;
+        bool wholeScreen;
+    };
+    const Case cases[] = {
+        {"nothing on screen", {{-300, -300, 100, 100}}, false},
+        {"one panel off the cell grid", {{27, 320, 173, 173}}, false},
+        {"corners and a strip",
+         {{0, 0, 200, 200}, {1080, 520, 200, 200}, {0, 690, 1280, 30}},
+         false},
+        // An L where a wider run sits on a narrower one, and a panel sticking off screen.
+        {"steps", {{100, 100, 64, 200}, {100, 300, 300, 40}, {1200, 600, 300, 300}}, false},
+        {"a wash", {{0, 0, 1280, 720}, {40, 40, 100, 100}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Overlay o;
+        for (const Rect& r : c.images)
+            o.add(OverlayImage::fromRect(r));
+        std::vector<size_t> runs(o.batches().size());
+        for (size_t i = 0; i < runs.size(); ++i)
+            runs[i] = i;
+        const OverlayLayer layer = OverlayLayer::plan(o.vertices(), o.batches(), runs, kW, kH);
+
+        // The cells each image touches, on screen.
+        std::vector<int> want(size_t(kW / kCell) * (kH / kCell), 0), got(want.size(), 0);
+        for (const Rect& r : c.images)
+            for (int y = 0; y < kH / kCell; ++y)
+                for (int x = 0; x < kW / kCell; ++x)
+                    if (float(x * kCell) < r.x + r.width && r.x < float((x + 1) * kCell) &&
+                        float(y * kCell) < r.y + r.height && r.y < float((y + 1) * kCell))
+                        want[size_t(y * (kW / kCell) + x)] = 1;
+        std::vector<uint8_t> used(size_t(layer.width) * size_t(layer.height), 0);
+        for (const OverlayLayer::Piece& p : layer.pieces) {
+            ASSERT_GE(p.atX, 0);
+            ASSERT_GE(p.atY, 0);
+            ASSERT_LE(p.atX + p.width, layer.width);
+            ASSERT_LE(p.atY + p.height, layer.height);
+            ASSERT_TRUE(p.x % kCell == 0 && p.y % kCell == 0 && p.x >= 0 && p.y >= 0);
+            ASSERT_TRUE(p.x + p.width <= kW && p.y + p.height <= kH);
+            for (int y = p.atY; y < p.atY + p.height; ++y)
+                for (int x = p.atX; x < p.atX + p.width; ++x)
+                    ASSERT_EQ(used[size_t(y) * size_t(layer.width) + size_t(x)]++, 0)
+                        << "two pieces share texels";
+            for (int y = p.y / kCell; y < (p.y + p.height) / kCell; ++y)
+                for (int x = p.x / kCell; x < (p.x + p.width) / kCell; ++x)
+                    ++got[size_t(y * (kW / kCell) + x)];
+        }
+        if (c.wholeScreen) {
+            EXPECT_EQ(layer.width * layer.height, kW * kH);
+            continue;
+        }
+        // Neighbouring cells a triangle's edge only touches may come along;
+        // none is missed and none held twice.
+        int extra = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_LE(got[i], 1) << "cell " << i << " held twice";
+            EXPECT_GE(got[i], want[i]) << "cell " << i << " missed";
+            extra += got[i] - want[i];
+        }
+        int cells = 0;
+        for (int w : want)
+            cells += w;
+        EXPECT_LE(extra, cells / 2 + 2);
+        EXPECT_LT(int64_t(layer.width) * layer.height, int64_t(kW) * kH / 2);
+
+        // The quads show each piece's screen pixels from its texels.
+        std::vector<Overlay::Vertex> quads;
+        layer.quads(quads, layer.width, layer.height);
+        ASSERT_EQ(quads.size(), layer.pieces.size() * 6);
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const OverlayLayer::Piece& p = layer.pieces[i / 6];
+            const Vec2 texel = quads[i].uv * Vec2(float(layer.width), float(layer.height));
+            EXPECT_NEAR(texel.x - float(p.atX), quads[i].position.x - float(p.x), 1e-3f);
+            EXPECT_NEAR(texel.y - float(p.atY), quads[i].position.y - float(p.y), 1e-3f);
+        }
+    }
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(SceneRender, StillInterfaceIsShownFromAKeptPictureOfIt) {
     ASSERT_TRUE(label);
     Color panel;
     renderer_->setOverlaySource([&](Overlay& out) {
-        OverlayImage back = OverlayImage::fromRect({20, 20, 280, 200});
+        OverlayImage back = OverlayImage::fromRect({20, 20, 200, 150});
         back.color = panel;
         out.add(back);
         OverlayImage text = OverlayImage::fromRect(
@@ -322,6 +322,69 @@ TEST_F(SceneRender, StillInterfaceIsShownFromAKeptPictureOfIt) {
                     worst = std::max(worst, std::abs(int(pixels_[i + c]) - int(direct[i + c])));
             }
         EXPECT_LE(worst, 2);
+    }
+    renderer_->setOverlaySource(nullptr);
+}
+
+// The kept interface lives in a texture of only the pieces it covers: panels
+// apart, overlapping and see-through, a label, a wash over the whole screen
+// with a mark under it, and a live map with a star over it all look as drawn
+// directly, and the texture stays under half a screen while the wash shows.
+TEST_F(SceneRender, KeptInterfaceInPiecesLooksAsDrawnDirectly) {
+    makeCamera(Vec3(0, 1, -5));
+    makeBox(Vec3(0, 1, 0), Color(1, 0, 0));
+    auto target = Texture::makeRenderTarget("map", 32, 32);
+    Camera* map = mapCamera(target);
+    map->backgroundColor = Color(0, 0.5f, 1);
+    auto label = TextRenderer::shared().render("0 / 7", true, 24);
+    ASSERT_TRUE(label);
+    struct Case {
+        const char* name;
+        bool wash, live;
+    };
+    for (const Case c : {Case{"panels", false, false}, Case{"under a wash", true, false},
+                         Case{"with a live map", true, true}}) {
+        SCOPED_TRACE(c.name);
+        renderer_->setOverlaySource(nullptr);
+        renderFrame();  // no interface: nothing kept
+        renderer_->setOverlaySource([&](Overlay& out) {
+            OverlayImage mark = OverlayImage::fromRect({150, 110, 20, 20});
+            mark.color = Color(1, 1, 0, 0.9f);
+            if (c.wash) out.add(mark);
+            OverlayImage wash = OverlayImage::fromRect({0, 0, float(kWidth), float(kHeight)});
+            wash.color = Color(0.8f, 0.05f, 0.05f, 0.3f);
+            if (c.wash) out.add(wash);
+            const Rect panels[] = {{5, 7, 61, 45}, {40, 30, 50, 50}, {250, 170, 60, 60}};
+            for (const Rect& r : panels) {
+                OverlayImage panel = OverlayImage::fromRect(r);
+                panel.color = Color(0.1f, 0.2f, 0.9f, 0.6f);
+                out.add(panel);
+            }
+            OverlayImage text =
+                OverlayImage::fromRect({252, 180, float(label->width), float(label->height)});
+            text.texture = label;
+            out.add(text);
+            if (!c.live) return;
+            OverlayImage raw = OverlayImage::fromRect({100, 60, 64, 64});
+            raw.texture = target;
+            out.add(raw);
+            OverlayImage star = OverlayImage::fromRect({120, 80, 10, 10});
+            star.color = Color(1, 1, 1, 0.7f);
+            out.add(star);
+        });
+        renderFrame();  // drawn directly: the interface is new
+        EXPECT_EQ(renderer_->stats().overlayKept, 0);
+        const std::vector<uint8_t> direct = pixels_;
+        for (int frame = 0; frame < 2; ++frame) {  // drawn into the layer, then shown from it
+            renderFrame();
+            EXPECT_GT(renderer_->stats().overlayKept, 0);
+            EXPECT_GT(renderer_->stats().overlayLayerPixels, 0);
+            EXPECT_LE(renderer_->stats().overlayLayerPixels, kWidth * kHeight / 2);
+            int worst = 0;
+            for (size_t i = 0; i < pixels_.size(); ++i)
+                if (i % 4 != 3) worst = std::max(worst, std::abs(int(pixels_[i]) - int(direct[i])));
+            EXPECT_LE(worst, 2) << "frame " << frame;
+        }
     }
     renderer_->setOverlaySource(nullptr);
 }
