@@ -44,8 +44,23 @@ void Overlay::emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal) {
     ++batches_.back().count;
 }
 
+void Overlay::scale(const OverlayImage& image, Vec2 local, Vec2 uvLocal) {
+    Batch& b = batches_.back();
+    if (!image.texture || !b.magnified) return;
+    const float pixelsX = glm::length(image.axisX) * local.x;
+    const float pixelsY = glm::length(image.axisY) * local.y;
+    const float texelsX = float(image.texture->width) * std::abs(image.uv.width) * uvLocal.x;
+    const float texelsY = float(image.texture->height) * std::abs(image.uv.height) * uvLocal.y;
+    // A margin, so the driver's rounded level of detail stays on the magnified side.
+    constexpr float kMargin = 0.9f;
+    if ((pixelsX > 0 && texelsX > pixelsX * kMargin) ||
+        (pixelsY > 0 && texelsY > pixelsY * kMargin))
+        b.magnified = false;
+}
+
 void Overlay::triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c) {
     batchFor(image.texture);
+    scale(image, Vec2(1), Vec2(1));
     emit(image, a, a);
     emit(image, b, b);
     emit(image, c, c);
@@ -53,6 +68,7 @@ void Overlay::triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c) {
 
 void Overlay::quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
     batchFor(image.texture);
+    scale(image, glm::abs(hi - lo), glm::abs(uvHi - uvLo));
     const Vec2 p[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     const Vec2 t[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
     for (int i : {0, 1, 2, 0, 2, 3})

@@ -56,6 +56,9 @@ public:
         std::shared_ptr<Texture> texture;
         size_t first = 0;
         size_t count = 0;
+        // Every part shows its texture at least as large as it is, where
+        // mipmaps are never sampled: the renderer skips their level choice.
+        bool magnified = true;
     };
 
     void clear();
@@ -75,6 +78,9 @@ private:
     void withMargins(const OverlayImage& image);
     void sliced(const OverlayImage& image);
     void emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
+    // Notes on the current run whether `local` of the image showing `uvLocal`
+    // of its texture (both 0-1 extents) shows the texture magnified.
+    void scale(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
     Batch& batchFor(const std::shared_ptr<Texture>& texture);
 
     std::vector<Vertex> vertices_;

@@ -146,6 +146,13 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampling magnified needs no mipmap level: choosing one per pixel costs
+    // the rasteriser about a third more on a full-screen wash, for the same picture.
+    glGenSamplers(1, &magnifySampler_);
+    glSamplerParameteri(magnifySampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifySampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifySampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(magnifySampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -167,6 +174,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteSamplers(1, &magnifySampler_);
     if (layerFramebuffer_) glDeleteFramebuffers(1, &layerFramebuffer_);
     if (layerTexture_) glDeleteTextures(1, &layerTexture_);
     if (fragmentQueries_[0]) glDeleteQueries(2, fragmentQueries_.data());
@@ -486,13 +494,19 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
 }
 
 void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {
-    const auto& batches = overlay_.batches();
-    for (size_t i : runs) {
-        const uint32_t texture = cache_.texture(batches[i].texture);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-        glDrawArrays(GL_TRIANGLES, GLint(batches[i].first), GLsizei(batches[i].count));
-        ++stats_.drawCalls;
-    }
+    for (size_t i : runs)
+        drawOverlayRun(i);
+}
+
+void Renderer::drawOverlayRun(size_t run) {
+    const Overlay::Batch& b = overlay_.batches()[run];
+    const uint32_t texture = cache_.texture(b.texture);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+    const bool magnify = texture && b.magnified && b.texture->mipmaps && b.texture->smooth;
+    if (magnify) glBindSampler(0, magnifySampler_);
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    if (magnify) glBindSampler(0, 0);
+    ++stats_.drawCalls;
 }
 
 bool Renderer::overlayStill() {
@@ -583,7 +597,6 @@ bool Renderer::layerTarget() {
 // Each piece of the layer gets the kept runs that reach it, moved by whole
 // pixels to its place and cut to it, so its pixels are the screen's.
 void Renderer::drawLayer() {
-    const auto& batches = overlay_.batches();
     glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
     glViewport(0, 0, layerWidth_, layerHeight_);
     glScissor(0, 0, layerWidth_, layerHeight_);
@@ -599,10 +612,7 @@ void Renderer::drawLayer() {
             if (b.hi.x <= float(p.x) || b.lo.x >= float(p.x + p.width) || b.hi.y <= float(p.y) ||
                 b.lo.y >= float(p.y + p.height))
                 continue;
-            const uint32_t texture = cache_.texture(batches[i].texture);
-            glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-            glDrawArrays(GL_TRIANGLES, GLint(batches[i].first), GLsizei(batches[i].count));
-            ++stats_.drawCalls;
+            drawOverlayRun(i);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -90,6 +90,7 @@ private:
         int width = 0, height = 0;
     };
     void drawOverlayRuns(const std::vector<size_t>& runs);
+    void drawOverlayRun(size_t run);
     // Whether the kept runs are what the layer was drawn from (remembered when not).
     bool overlayStill();
     bool keepOverlay();
@@ -108,7 +109,7 @@ private:
     GlProgram overlayProgram_;
     GpuCache cache_;
     uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
-    uint32_t whiteTexture_ = 0;
+    uint32_t whiteTexture_ = 0, magnifySampler_ = 0;
     std::vector<std::pair<MeshRenderer*, ModelRenderer*>> renderers_;
     uint64_t gathered_ = 0;
     std::vector<DrawItem> items_;

@@ -220,4 +220,56 @@ TEST_F(InterfaceRender, PicturesKeptInFewerChannelsDrawAsTheirRgbaCopies) {
     renderer_->setOverlaySource(nullptr);
 }
 
+// A mipmapped picture shown larger than it is draws exactly as its copy
+// without mipmaps (the magnified sampling skips the level choice); shown
+// smaller it still averages its mipmaps, where the copy aliases.
+TEST_F(InterfaceRender, MagnifiedPicturesDrawAsWithoutMipmapsAndShrunkOnesStillAverage) {
+    GameObject* main = makeCamera(Vec3(0));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color(0.2f, 0.5f, 0.8f);
+    constexpr int kSize = 32;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t v = (x + y) % 2 ? 255 : 0;  // a one-texel checkerboard
+            rgba.insert(rgba.end(), {v, uint8_t(x * 8), 80, uint8_t(128 + y * 4)});
+        }
+    const auto mipmapped = Texture::fromPixels("mipmapped", kSize, kSize, rgba);
+    mipmapped->mipmaps = true;
+    const auto plain = Texture::fromPixels("plain", kSize, kSize, rgba);
+    struct Case {
+        const char* name;
+        int size;  // on screen
+        bool same;
+    };
+    for (const Case c : {Case{"magnified", 100, true}, Case{"shrunk", 11, false}}) {
+        SCOPED_TRACE(c.name);
+        const Vec2 at[2] = {{10, 10}, {150, 10}};
+        renderer_->setOverlaySource([&](Overlay& out) {
+            for (int i = 0; i < 2; ++i) {
+                OverlayImage image =
+                    OverlayImage::fromRect({at[i].x, at[i].y, float(c.size), float(c.size)});
+                image.texture = i == 0 ? mipmapped : plain;
+                out.add(image);
+            }
+        });
+        for (int frame = 0; frame < 2; ++frame) {  // drawn directly, then into the layer
+            SCOPED_TRACE(frame);
+            renderFrame();
+            int worst = 0;
+            for (int y = 0; y < c.size; ++y)
+                for (int x = 0; x < c.size; ++x) {
+                    const int row = kHeight - 10 - c.size + y;
+                    const Rgb p = pixel(10 + x, row), q = pixel(150 + x, row);
+                    worst = std::max(worst, std::abs(p.r - q.r));
+                }
+            if (c.same)
+                EXPECT_LE(worst, 1);
+            else
+                EXPECT_GT(worst, 40) << "the shrunk picture lost its mipmaps";
+        }
+    }
+    renderer_->setOverlaySource(nullptr);
+}
+
 }  // namespace vantage::test

@@ -176,6 +176,48 @@ TEST(OverlayMargins, PlainSidesMeetTheTexturedMiddleWithoutASeam) {
             EXPECT_EQ(o.vertices()[i].color, Color(0, 0, 0, 0.5f));
 }
 
+// A run is marked magnified only when every part shows its texture at least
+// as large as it is: the renderer then samples it without choosing mipmaps.
+TEST(OverlayBatches, MagnifiedOnlyWhenEveryPartShowsItsTextureLarger) {
+    auto texture = Texture::fromPixels("t", 64, 32, std::vector<uint8_t>(64 * 32 * 4, 255));
+    struct Case {
+        const char* name;
+        Rect rect;
+        Rect uv;
+        Vec4 border;
+        float borderScale;
+        bool magnified;
+    };
+    const Case cases[] = {
+        {"a full-screen wash", {0, 0, 1280, 720}, {0, 0, 1, 1}, Vec4(0), 1, true},
+        {"at its size", {0, 0, 64, 32}, {0, 0, 1, 1}, Vec4(0), 1, false},
+        {"shrunk one way", {0, 0, 200, 20}, {0, 0, 1, 1}, Vec4(0), 1, false},
+        {"a quarter of it, doubled", {0, 0, 64, 32}, {0, 0, 0.5f, 0.5f}, Vec4(0), 1, true},
+        {"sliced, corners doubled", {0, 0, 400, 300}, {0, 0, 1, 1}, Vec4(8), 2, true},
+        {"sliced, corners halved", {0, 0, 400, 300}, {0, 0, 1, 1}, Vec4(8), 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Overlay o;
+        OverlayImage image = OverlayImage::fromRect(c.rect);
+        image.texture = texture;
+        image.uv = c.uv;
+        image.border = c.border;
+        image.borderScale = c.borderScale;
+        o.add(image);
+        ASSERT_EQ(o.batches().size(), 1u);
+        EXPECT_EQ(o.batches()[0].magnified, c.magnified);
+        // One shrunk image in the same run makes the whole run choose mipmaps.
+        OverlayImage small = OverlayImage::fromRect({0, 0, 16, 8});
+        small.texture = texture;
+        Overlay both;
+        both.add(image);
+        both.add(small);
+        ASSERT_EQ(both.batches().size(), 1u);
+        EXPECT_FALSE(both.batches()[0].magnified);
+    }
+}
+
 // The kept interface's texture holds each touched 16-pixel cell exactly once,
 // the pieces side by side without overlapping, and is smaller than the screen
 // unless the interface covers about all of it.
