@@ -111,6 +111,7 @@ void BM_RenderFrame(benchmark::State& state) {
     window->swapBuffers();
     bench::timeFrames(state, *window, *renderer, [&] { engine.frame(1.0f / 60.0f); });
     state.counters["triangles"] = renderer->stats().triangles;
+    state.counters["occluded"] = renderer->stats().occluded;
     state.counters["interface"] = renderer->stats().overlayImages;
     state.counters["interfaceKept"] = renderer->stats().overlayKept;
     state.counters["renderCpuMs"] = renderer->stats().cpuMs;

@@ -150,7 +150,7 @@ std::shared_ptr<Mesh> build(Primitive kind, int detail = 0) {
 
 void Mesh::computeBounds() {
     if (positions.empty()) {
-        boundsCenter = Vec3(0);
+        boundsCenter = boundsMin = boundsMax = Vec3(0);
         boundsRadius = 0;
         return;
     }
@@ -159,6 +159,8 @@ void Mesh::computeBounds() {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
+    boundsMin = lo;
+    boundsMax = hi;
     boundsCenter = (lo + hi) * 0.5f;
     boundsRadius = 0;
     for (const Vec3& p : positions)

@@ -23,9 +23,10 @@ struct Mesh {
     // round shapes, whose faces are shaded from their slope on screen.
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
-    // Bounding sphere in model space, for culling.
+    // Bounding sphere and box in model space, for culling.
     Vec3 boundsCenter{0.0f};
     float boundsRadius = 0;
+    Vec3 boundsMin{0.0f}, boundsMax{0.0f};
     // The same shape in fewer triangles, drawn where it covers a few pixels;
     // null where the mesh is simple already. It may have a coarser one again.
     std::shared_ptr<Mesh> lowDetail;

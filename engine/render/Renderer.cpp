@@ -43,6 +43,13 @@ constexpr int kInstanceFloats = kInstanceVec4s * 4;
 constexpr float kLowDetailPixels = 4.0f;
 constexpr float kOutlinePixels = 1.5f;
 constexpr float kHiddenPixels = 0.35f;
+// Occlusion culling pays only over a crowded view, and costs per occluder
+// about what drawing a box does: occluders are the boxes covering over 100
+// pixels of radius, the nearest first, and the depth picture is 160 cells wide.
+constexpr size_t kOcclusionMinItems = 64;
+constexpr float kOccluderPixels = 100.0f;
+constexpr size_t kMaxOccluders = 256;
+constexpr int kOcclusionWidth = 160;
 
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -124,7 +131,12 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     // Every shader is built up front; the compiler is not needed again.
     GlProgram::releaseCompiler();
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyBuffer_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayBuffer_);
     glBindVertexArray(overlayVao_);
@@ -171,7 +183,8 @@ Renderer::~Renderer() {
     if (!ready_) return;
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &overlayBuffer_);
-    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyBuffer_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteSamplers(1, &magnifySampler_);
@@ -326,7 +339,13 @@ void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
               camera.clearFlags == CameraClearFlags::Skybox);
 }
 
-void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook& look) {
+void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook& look,
+                       const std::vector<Vec2>* pieces) {
+    // The whole view in one triangle, or only where no occluder stands:
+    // every pixel the sky is drawn over costs the rasteriser, hidden or not.
+    static const std::vector<Vec2> kWhole = {{-1, -1}, {3, -1}, {-1, 3}};
+    const std::vector<Vec2>& corners = pieces ? *pieces : kWhole;
+    if (corners.empty()) return;
     const Light* sun = Light::sun();
     const Vec3 sunDirection =
         sun ? sun->direction() : quatFromEuler(Vec3(35, -30, 0)) * Vec3(0, 0, 1);
@@ -351,8 +370,11 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     sky.set("uSunDirection", glm::normalize(sunDirection));
     sky.set("uSunColor", sunColor);
     if (night > 0) sky.set("uNight", night);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec2)), corners.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size()));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -371,6 +393,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f));
     distances_.resize(items_.size());
     meshes_.resize(items_.size());
+    pixels_.resize(items_.size());
     std::vector<uint32_t> opaque, transparent;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
@@ -386,8 +409,11 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
             if (pixels < below && (*mesh)->lowDetail) mesh = &(*mesh)->lowDetail;
         meshes_[i] = mesh;
         distances_[i] = squared;
+        pixels_[i] = pixels;
         (item.material->transparent ? transparent : opaque).push_back(i);
     }
+    const bool culled = occlusionCulling_ && opaque.size() >= kOcclusionMinItems &&
+                        cullHidden(camera, projection * view, opaque, transparent);
     if (opaque.empty() && transparent.empty()) {
         if (sky) drawSky(camera, view, look);
         return;
@@ -478,7 +504,8 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         i = j;
     }
     if (sky) {
-        drawSky(camera, view, look);
+        if (culled) culler_.uncovered(skyPieces_);
+        drawSky(camera, view, look, culled ? &skyPieces_ : nullptr);
         current = -1;
     }
     if (!transparent.empty()) {
@@ -491,6 +518,37 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+}
+
+bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,
+                          std::vector<uint32_t>& opaque, std::vector<uint32_t>& transparent) {
+    const std::shared_ptr<Mesh> box = Mesh::primitive(Primitive::Box);
+    occluders_.clear();
+    for (uint32_t i : opaque)
+        if (*meshes_[i] == box && pixels_[i] >= kOccluderPixels) occluders_.push_back(i);
+    if (occluders_.empty()) return false;
+    // Near first: one hidden by those before it adds nothing.
+    std::sort(occluders_.begin(), occluders_.end(),
+              [this](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
+    if (occluders_.size() > kMaxOccluders) occluders_.resize(kMaxOccluders);
+    const Rect r = camera.pixelRect();
+    const int height =
+        std::max(1, int(std::lround(float(kOcclusionWidth) * r.height / std::max(r.width, 1.0f))));
+    culler_.begin(viewProjection, camera.transform().position(),
+                  std::max(camera.nearClipPlane, 1e-4f), kOcclusionWidth, height);
+    for (uint32_t i : occluders_)
+        if (!culler_.hidden(items_[i].model, box->boundsMin, box->boundsMax))
+            culler_.addOccluder(items_[i].model, box->boundsMin, box->boundsMax);
+    auto hidden = [this](uint32_t i) {
+        const Mesh& mesh = **meshes_[i];
+        return culler_.hidden(items_[i].model, mesh.boundsMin, mesh.boundsMax);
+    };
+    const size_t before = opaque.size() + transparent.size();
+    opaque.erase(std::remove_if(opaque.begin(), opaque.end(), hidden), opaque.end());
+    transparent.erase(std::remove_if(transparent.begin(), transparent.end(), hidden),
+                      transparent.end());
+    stats_.occluded += int(before - opaque.size() - transparent.size());
+    return true;
 }
 
 void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {

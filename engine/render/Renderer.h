@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuCache.h"
+#include "engine/render/OcclusionCuller.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/UiPainter.h"
@@ -31,6 +32,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int triangles = 0;  // of meshes, every camera
+        // Things in view left out as hidden behind others, every camera.
+        int occluded = 0;
         int overlayImages = 0;
         // Interface runs shown from the kept picture of the still interface.
         int overlayKept = 0;
@@ -69,6 +72,9 @@ public:
     // waits for the rasteriser); false where the driver offers no count.
     bool countFragments(bool on);
     static std::string glRendererName();
+    // Leaves out what the biggest boxes in view hide (on by default); the
+    // picture is the same either way.
+    void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
 
     // Extra interface drawn over the canvases (tools, tests).
     using OverlaySource = std::function<void(Overlay&)>;
@@ -78,9 +84,14 @@ private:
     struct DrawItem;
     void collect();
     void drawCamera(Camera& camera, const RenderLook& look);
-    void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look);
+    // Over `pieces` (triangles in device coordinates), or the whole view.
+    void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look,
+                 const std::vector<Vec2>* pieces = nullptr);
     void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
                    const RenderLook& look, bool sky);
+    // Leaves out what the biggest boxes hide; false when there were none.
+    bool cullHidden(const Camera& camera, const Mat4& viewProjection, std::vector<uint32_t>& opaque,
+                    std::vector<uint32_t>& transparent);
     void drawOverlay();
     // What the still part of the interface looked like when last kept.
     struct KeptOverlay {
@@ -108,7 +119,9 @@ private:
     std::array<GlProgram, 2> skyPrograms_;
     GlProgram overlayProgram_;
     GpuCache cache_;
-    uint32_t instanceBuffer_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
+    uint32_t skyVao_ = 0, skyBuffer_ = 0;
+    std::vector<Vec2> skyPieces_;
+    uint32_t instanceBuffer_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0, magnifySampler_ = 0;
     std::vector<std::pair<MeshRenderer*, ModelRenderer*>> renderers_;
     uint64_t gathered_ = 0;
@@ -117,6 +130,11 @@ private:
     std::vector<float> distances_;
     // The mesh each item is drawn with by the current camera (its own or low detail).
     std::vector<const std::shared_ptr<Mesh>*> meshes_;
+    // Radius each item covers on screen, in pixels, for the current camera.
+    std::vector<float> pixels_;
+    std::vector<uint32_t> occluders_;
+    OcclusionCuller culler_;
+    bool occlusionCulling_ = true;
     Overlay overlay_;
     // The interface that stays the same from frame to frame is drawn once into
     // `layerTexture_` and shown from there: one plain copy per pixel instead of

@@ -105,12 +105,15 @@ inline constexpr const char* kMeshVariants[6] = {"",
                                                  "#define FACE_NORMALS\n",
                                                  "#define FACE_NORMALS\n#define TEXTURED\n"};
 
+// Corners in normalised device coordinates: one triangle over the whole
+// view, or the pieces of it no occluder covers.
 inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
 uniform mat4 uViewToWorld;
 uniform vec2 uTanHalf;
 out vec3 vDirection;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 corner = aCorner;
     vDirection = (uViewToWorld * vec4(corner * uTanHalf, -1.0, 0.0)).xyz;
     gl_Position = vec4(corner, 1.0, 1.0);
 }

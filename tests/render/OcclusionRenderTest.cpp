@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/Session.h"
+#include "engine/render/Camera.h"
+#include "render/RenderFixture.h"
+#include "support/TempDir.h"
+
+namespace vantage::test {
+namespace {
+
+class OcclusionRender : public RenderFixture {};
+
+// Leaving out what the city's buildings hide, and the sky behind them, must
+// not change the picture of the shipped level 3: seen from the player's rooftop as it starts,
+// turned round, looking down on the street and through the scope.
+TEST_F(OcclusionRender, ShippedLevelLooksTheSameWithoutWhatIsHidden) {
+    // The level brings its own engine.
+    engine_->services().remove<Renderer>();
+    renderer_.reset();
+    engine_.reset();
+    const TempDir data;
+    app::AppOptions options;
+    options.level = 3;
+    options.seed = 1;
+    options.seedGiven = true;
+    options.dataDir = (data.path() / "data").string();
+    app::Session session(options);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    auto renderer = std::make_shared<Renderer>(session.engine());
+    ASSERT_TRUE(renderer->ready()) << renderer->error();
+    session.engine().services().provide<Renderer>(renderer);
+    renderer->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    for (int i = 0; i < 20; ++i) {
+        session.frame(1.0f / 60.0f);
+        window_->swapBuffers();
+    }
+    // Every camera draws in both pictures, the minimap's too.
+    for (Camera* c : Camera::allCameras())
+        c->frameInterval = 1;
+    Camera* eye = Camera::main();
+    ASSERT_TRUE(eye);
+    const Quat start = eye->transform().rotation();
+    const float fov = eye->fieldOfView;
+    struct View {
+        const char* what;
+        Vec3 turn;  // degrees, after the level's own look
+        float fov;  // 0: the level's own
+    };
+    const View views[] = {{"as it starts", Vec3(0), 0},
+                          {"turned round", Vec3(0, 150, 0), 0},
+                          {"looking down on the street", Vec3(35, 0, 0), 0},
+                          {"through the scope", Vec3(5, -10, 0), 6}};
+    int occluded = 0;
+    for (const View& v : views) {
+        eye->transform().setRotation(start * quatFromEuler(v.turn));
+        eye->fieldOfView = v.fov > 0 ? v.fov : fov;
+        renderer->setOcclusionCulling(true);
+        renderer->render();
+        const auto culled = renderer->readPixels();
+        occluded += renderer->stats().occluded;
+        renderer->setOcclusionCulling(false);
+        renderer->render();
+        const auto all = renderer->readPixels();
+        EXPECT_EQ(renderer->stats().occluded, 0);
+        ASSERT_EQ(culled.size(), all.size());
+        // The sky drawn in pieces may round a channel by one where they meet.
+        int differ = 0;
+        for (size_t i = 0; i < all.size(); i += 4)
+            differ += std::abs(culled[i] - all[i]) > 1 ||
+                      std::abs(culled[i + 1] - all[i + 1]) > 1 ||
+                      std::abs(culled[i + 2] - all[i + 2]) > 1;
+        EXPECT_EQ(differ, 0) << v.what;
+        window_->swapBuffers();
+    }
+    EXPECT_GT(occluded, 400) << "the buildings hide little: the comparison shows nothing";
+    session.engine().services().remove<Renderer>();
+}
+
+}  // namespace
+}  // namespace vantage::test
