@@ -68,7 +68,9 @@ OverlayLayer OverlayLayer::plan(const std::vector<Overlay::Vertex>& vertices,
         open.swap(next);
     }
 
-    // Shelves as wide as the screen, tallest rectangles first.
+    // Tallest first, each where it stands lowest on the skyline of those
+    // placed (in cell columns), trying texture widths from the widest
+    // rectangle's to the screen's and keeping the smallest texture.
     std::vector<size_t> order(rects.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -76,28 +78,52 @@ OverlayLayer OverlayLayer::plan(const std::vector<Overlay::Vertex>& vertices,
         if (ha != hb) return ha > hb;
         return rects[a].x1 - rects[a].x0 > rects[b].x1 - rects[b].x0;
     });
-    int shelfY = 0, shelfHeight = 0, cursor = 0, widest = 0;
-    layer.pieces.reserve(rects.size());
-    for (size_t i : order) {
-        const Cells& c = rects[i];
-        Piece p;
-        p.x = c.x0 * kCell;
-        p.y = c.y0 * kCell;
-        p.width = std::min(c.x1 * kCell, screenWidth) - p.x;
-        p.height = std::min(c.y1 * kCell, screenHeight) - p.y;
-        if (cursor + p.width > screenWidth) {
-            shelfY += shelfHeight;
-            shelfHeight = cursor = 0;
+    int widest = 0;
+    for (const Cells& c : rects)
+        widest = std::max(widest, c.x1 - c.x0);
+    auto pixelHeight = [&](const Cells& c) {
+        return std::min(c.y1 * kCell, screenHeight) - c.y0 * kCell;
+    };
+    // Places every rectangle in a texture `width` columns wide; its height.
+    std::vector<int> skyline;
+    auto pack = [&](int width, std::vector<Piece>* out) {
+        skyline.assign(size_t(width), 0);
+        int top = 0;
+        for (size_t i : order) {
+            const Cells& c = rects[i];
+            const int w = c.x1 - c.x0;
+            int bestX = 0, bestY = INT32_MAX;
+            for (int x = 0; x + w <= width; ++x) {
+                const int y = *std::max_element(skyline.begin() + x, skyline.begin() + x + w);
+                if (y < bestY) {
+                    bestY = y;
+                    bestX = x;
+                }
+            }
+            std::fill_n(skyline.begin() + bestX, w, bestY + pixelHeight(c));
+            top = std::max(top, bestY + pixelHeight(c));
+            if (out)
+                out->push_back({c.x0 * kCell, c.y0 * kCell,
+                                std::min(c.x1 * kCell, screenWidth) - c.x0 * kCell, pixelHeight(c),
+                                bestX * kCell, bestY});
         }
-        p.atX = cursor;
-        p.atY = shelfY;
-        cursor += p.width;
-        shelfHeight = std::max(shelfHeight, p.height);
-        widest = std::max(widest, cursor);
-        layer.pieces.push_back(p);
+        return top;
+    };
+    int bestColumns = widest;
+    int64_t bestArea = INT64_MAX;
+    // A few widths (every 8 columns) keep the search short: it runs on every redraw.
+    for (int width = widest; width <= columns;
+         width = width == columns ? columns + 1 : std::min(columns, width + 8)) {
+        const int64_t area = int64_t(width) * pack(width, nullptr);
+        if (area < bestArea) {
+            bestArea = area;
+            bestColumns = width;
+        }
     }
-    layer.width = widest;
-    layer.height = shelfY + shelfHeight;
+    layer.pieces.reserve(rects.size());
+    layer.height = pack(bestColumns, &layer.pieces);
+    for (const Piece& p : layer.pieces)
+        layer.width = std::max(layer.width, p.atX + p.width);
     if (int64_t(layer.width) * layer.height >= int64_t(screenWidth) * screenHeight ||
         layer.height > screenHeight) {
         layer.pieces = {Piece{0, 0, screenWidth, screenHeight, 0, 0}};
