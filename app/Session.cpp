@@ -152,7 +152,7 @@ bool Session::start(std::string& error) {
     Audio::init(options_.headless ? AudioBackend::Silent : AudioBackend::Device);
     // No one listens to a headless run: voices keep their timing, unmixed.
     if (options_.headless) Audio::get().setSilentMixing(false);
-    SynthSounds::registerAll();
+    SynthSounds::registerLoader();
 
     auto& scenes = SceneManager::get();
     if (scenes.sceneCount() == 0) {

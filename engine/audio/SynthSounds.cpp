@@ -620,8 +620,7 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
 }
 
 [[maybe_unused]] const bool loaderRegistered = [] {
-    Assets::registerLoader<AudioClip>(
-        [](const std::string& name) { return SynthSounds::make(name); });
+    SynthSounds::registerLoader();
     return true;
 }();
 
@@ -644,9 +643,9 @@ std::shared_ptr<AudioClip> SynthSounds::make(std::string_view name) {
     return nullptr;
 }
 
-void SynthSounds::registerAll() {
-    for (const auto& [name, maker] : makers())
-        Assets::add(name, AudioClip::create(name, 1, kRate, maker()));
+void SynthSounds::registerLoader() {
+    Assets::registerLoader<AudioClip>(
+        [](const std::string& name) { return SynthSounds::make(name); });
 }
 
 }  // namespace vantage

@@ -17,8 +17,10 @@ public:
     static const std::vector<std::string>& names();
     // A freshly made clip; null (and a log line) for an unknown name.
     static std::shared_ptr<AudioClip> make(std::string_view name);
-    // Makes every clip and adds it to the assets under its name.
-    static void registerAll();
+    // Installs the loader: each clip is made the first time it is asked for
+    // (a scene's sources ask as it loads), so a level holds only the sounds it
+    // names, never the menu's music.
+    static void registerLoader();
 };
 
 }  // namespace vantage

@@ -44,6 +44,10 @@ std::shared_ptr<void> Assets::getErased(std::type_index type, const std::string&
     return *asset;
 }
 
+bool Assets::isLoadedErased(std::type_index type, const std::string& name) {
+    return store().cache.count(std::make_pair(type, name)) > 0;
+}
+
 void Assets::addErased(std::type_index type, const std::string& name, std::shared_ptr<void> a) {
     store().cache[std::make_pair(type, name)] = std::move(a);
 }

@@ -47,6 +47,11 @@ public:
         if (!r) return r.error();
         return std::static_pointer_cast<T>(*r);
     }
+    // Whether the asset is loaded now; asking loads nothing.
+    template <typename T>
+    static bool isLoaded(const std::string& name) {
+        return isLoadedErased(typeid(T), name);
+    }
     template <typename T>
     static void add(const std::string& name, std::shared_ptr<T> asset) {
         addErased(typeid(T), name, std::move(asset));
@@ -66,6 +71,7 @@ private:
     static void setLoader(std::type_index type, ErasedLoader loader);
     static std::shared_ptr<void> getErased(std::type_index type, const std::string& name);
     static ErasedResult loadErased(std::type_index type, const std::string& name);
+    static bool isLoadedErased(std::type_index type, const std::string& name);
     static void addErased(std::type_index type, const std::string& name, std::shared_ptr<void> a);
 };
 
