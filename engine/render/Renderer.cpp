@@ -95,6 +95,19 @@ void pushItem(std::vector<float>& out, const Mat4& model, const Color& color,
     out.insert(out.end(), {emissive.r, emissive.g, emissive.b, 0.0f});
 }
 
+// Index into `shaders::kMeshVariants`.
+int meshVariant(bool lit, bool textured, bool faceNormals) {
+    const int t = textured ? 1 : 0;
+    if (!lit) return 2 * t;
+    return faceNormals ? 4 + t : 1 + 2 * t;
+}
+
+float nightOf(const RenderLook& look) {
+    // A dark zenith is night: the sun's disc gives way to stars and a moon.
+    const Vec3 top = rgb(look.skyTopColor);
+    return std::clamp(1.0f - glm::dot(top, Vec3(0.3f, 0.59f, 0.11f)) * 10.0f, 0.0f, 1.0f);
+}
+
 Vec2 measureLines(const std::string& text, int size, bool bold) {
     TextRenderer& fonts = TextRenderer::shared();
     float width = 0;
@@ -112,24 +125,15 @@ Vec2 measureLines(const std::string& text, int size, bool bold) {
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
+    // The interface is drawn every frame; the other programs wait for the
+    // first frame that draws with them.
     std::string error;
-    for (size_t v = 0; v < meshPrograms_.size(); ++v)
-        if (!meshPrograms_[v].build(shaders::kMeshVertex, shaders::kMeshFragment, error,
-                                    shaders::kMeshVariants[v])) {
-            error_ = "shaders do not build: " + error;
-            Log::error(error_);
-            return;
-        }
-    if (!skyPrograms_[0].build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !skyPrograms_[1].build(shaders::kSkyVertex, shaders::kSkyFragment, error,
-                               "#define NIGHT\n") ||
-        !overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+    if (!overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
         error_ = "shaders do not build: " + error;
         Log::error(error_);
         return;
     }
-    // Every shader is built up front; the compiler is not needed again.
-    GlProgram::releaseCompiler();
+    builtInFrame_ = true;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyBuffer_);
@@ -177,6 +181,31 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     ready_ = true;
 }
 
+GlProgram* Renderer::program(GlProgram& program, unsigned bit, const char* vertex,
+                             const char* fragment, const char* defines) {
+    if (program.valid()) return &program;
+    if (failedPrograms_ & bit) return nullptr;
+    std::string error;
+    if (!program.build(vertex, fragment, error, defines)) {
+        failedPrograms_ |= bit;
+        Log::error("a shader does not build, what needs it is not drawn: ", error);
+        return nullptr;
+    }
+    ++programsBuilt_;
+    builtInFrame_ = true;
+    return &program;
+}
+
+GlProgram* Renderer::meshProgram(int variant) {
+    return program(meshPrograms_[size_t(variant)], 1u << variant, shaders::kMeshVertex,
+                   shaders::kMeshFragment, shaders::kMeshVariants[variant]);
+}
+
+GlProgram* Renderer::skyProgram(bool night) {
+    return program(skyPrograms_[night ? 1 : 0], 1u << (meshPrograms_.size() + night),
+                   shaders::kSkyVertex, shaders::kSkyFragment, night ? "#define NIGHT\n" : "");
+}
+
 Renderer::~Renderer() {
     if (hook_) engine_.removeHook(hook_);
     Text::setMeasure(nullptr);
@@ -213,12 +242,14 @@ void Renderer::setScreenSize(int width, int height) {
     Input::get().setScreenSize(width_, height_);
 }
 
-void Renderer::collect() {
+bool Renderer::collect() {
     items_.clear();
+    bool regathered = false;
     // The renderers among the world's components, in its order, looked for
     // again only when the world's make-up changes.
     if (gathered_ != World::structureVersion()) {
         gathered_ = World::structureVersion();
+        regathered = true;
         renderers_.clear();
         for (Component* c : engine_.world().components())
             if (auto* mr = dynamic_cast<MeshRenderer*>(c))
@@ -256,6 +287,24 @@ void Renderer::collect() {
         item.centre = Vec3(item.model * Vec4(item.mesh->boundsCenter, 1.0f));
         item.radius = item.mesh->boundsRadius * maxScale(item.model);
     }
+    return regathered;
+}
+
+void Renderer::buildPrograms(const RenderLook& look) {
+    // Built before anything is drawn and the compiler let go at once: the
+    // driver's first draws compile code of their own, and its compiler's data
+    // must not still be held then.
+    for (const DrawItem& item : items_)
+        for (const Mesh* mesh = item.mesh.get(); mesh; mesh = mesh->lowDetail.get())
+            meshProgram(meshVariant(item.material->lit, item.material->texture != nullptr,
+                                    mesh->normals.size() == mesh->positions.size()));
+    for (const Camera* camera : Camera::allCameras())
+        if (camera->clearFlags == CameraClearFlags::Skybox) {
+            skyProgram(nightOf(look) > 0);
+            break;
+        }
+    if (builtInFrame_) GlProgram::releaseCompiler();
+    builtInFrame_ = false;
 }
 
 void Renderer::render() {
@@ -274,8 +323,9 @@ void Renderer::render() {
         glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragmentQueries_[query]);
         fragmentsAsked_[query] = true;
     }
-    collect();
+    const bool regathered = collect();
     const RenderLook look = RenderSettings::current();
+    if (regathered || builtInFrame_) buildPrograms(look);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -293,6 +343,10 @@ void Renderer::render() {
     overlay_.clear();
     TextRenderer::shared().endFrame();
     cache_.collect();
+    // A program first needed mid-frame (a look turned to night): the driver
+    // may free its compiler (Mesa's some 6 MB) again.
+    if (builtInFrame_) GlProgram::releaseCompiler();
+    builtInFrame_ = false;
     if (counting_) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     stats_.cpuMs = threadCpuMs() - start;
 }
@@ -346,6 +400,11 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     static const std::vector<Vec2> kWhole = {{-1, -1}, {3, -1}, {-1, 3}};
     const std::vector<Vec2>& corners = pieces ? *pieces : kWhole;
     if (corners.empty()) return;
+    const Vec3 top = rgb(look.skyTopColor);
+    const float night = nightOf(look);
+    GlProgram* built = skyProgram(night > 0);
+    if (!built) return;
+    GlProgram& sky = *built;
     const Light* sun = Light::sun();
     const Vec3 sunDirection =
         sun ? sun->direction() : quatFromEuler(Vec3(35, -30, 0)) * Vec3(0, 0, 1);
@@ -356,11 +415,6 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    // A dark zenith is night: the sun's disc gives way to stars and a moon.
-    const Vec3 top = rgb(look.skyTopColor);
-    const float night =
-        std::clamp(1.0f - glm::dot(top, Vec3(0.3f, 0.59f, 0.11f)) * 10.0f, 0.0f, 1.0f);
-    GlProgram& sky = skyPrograms_[night > 0 ? 1 : 0];
     sky.use();
     sky.set("uViewToWorld", glm::inverse(view));
     sky.set("uTanHalf", Vec2(tanHalf * camera.aspect(), tanHalf));
@@ -447,11 +501,13 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     unsigned configured = 0;
     int current = -1;
     auto useProgram = [&](int v) {
-        GlProgram& program = meshPrograms_[size_t(v)];
-        if (v == current) return;
+        if (v == current) return true;
+        GlProgram* built = meshProgram(v);
+        if (!built) return false;
+        GlProgram& program = *built;
         program.use();
         current = v;
-        if (configured & (1u << v)) return;
+        if (configured & (1u << v)) return true;
         configured |= 1u << v;
         program.set("uView", view);
         program.set("uProjection", projection);
@@ -461,6 +517,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         program.set("uFogColor", rgb(look.fogColor));
         program.set("uFog", Vec3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
         program.set("uTexture", 0);
+        return true;
     };
     glActiveTexture(GL_TEXTURE0);
 
@@ -468,11 +525,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         const DrawItem& first = items_[index];
         const GpuCache::GpuMesh& gpu = cache_.mesh(*meshes_[index], instanceBuffer_);
         const uint32_t texture = cache_.texture(first.material->texture);
-        const int textured = texture ? 1 : 0;
-        if (!first.material->lit)
-            useProgram(2 * textured);
-        else
-            useProgram(gpu.normals ? 4 + textured : 1 + 2 * textured);
+        if (!useProgram(meshVariant(first.material->lit, texture != 0, gpu.normals))) return;
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -68,6 +68,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Stats& stats() const { return stats_; }
+    // Shader programs built so far; each waits for the first frame needing it.
+    int programsBuilt() const { return programsBuilt_; }
     // Counts shaded pixels into `Stats::fragments` (a frame late, so no frame
     // waits for the rasteriser); false where the driver offers no count.
     bool countFragments(bool on);
@@ -82,7 +84,10 @@ public:
 
 private:
     struct DrawItem;
-    void collect();
+    // Gathers the frame's items; true when the world's make-up changed.
+    bool collect();
+    // Builds the programs the gathered items and the sky need.
+    void buildPrograms(const RenderLook& look);
     void drawCamera(Camera& camera, const RenderLook& look);
     // Over `pieces` (triangles in device coordinates), or the whole view.
     void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look,
@@ -113,11 +118,20 @@ private:
     bool ready_ = false;
     std::string error_;
     int width_ = 1, height_ = 1;
-    // Mesh shader variants, as `shaders::kMeshVariants` lists them.
+    // Mesh shader variants, as `shaders::kMeshVariants` lists them, and the
+    // sky by day and by night: each built by the first frame that draws with
+    // it (null, logged once, where it does not build), so a scene holds only
+    // the programs it uses.
+    GlProgram* meshProgram(int variant);
+    GlProgram* skyProgram(bool night);
+    GlProgram* program(GlProgram& program, unsigned bit, const char* vertex, const char* fragment,
+                       const char* defines);
     std::array<GlProgram, 6> meshPrograms_;
-    // The sky by day and by night.
     std::array<GlProgram, 2> skyPrograms_;
     GlProgram overlayProgram_;
+    unsigned failedPrograms_ = 0;
+    int programsBuilt_ = 1;  // the overlay's, made with the renderer
+    bool builtInFrame_ = false;
     GpuCache cache_;
     uint32_t skyVao_ = 0, skyBuffer_ = 0;
     std::vector<Vec2> skyPieces_;

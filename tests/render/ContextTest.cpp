@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
 #include "render/RenderFixture.h"
 
@@ -63,6 +64,45 @@ TEST_F(ContextTest, ARendererMadeAfterTheCompilerWasReleasedDrawsTheSameFrame) {
     renderFrame();
     EXPECT_EQ(pixels_, before);
     EXPECT_NE(pixel(kWidth / 2 - 55, kHeight / 2).r, pixel(0, 0).r);  // the lit box is there
+}
+
+// Programs are built by the first frame that draws with them: an unlit box
+// under a day sky needs three (with the interface's); what the scene needs
+// later (lit, textured, round, a night sky) draws as it would have from the
+// first frame.
+TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
+    makeCamera(Vec3(0, 0, 5));
+    makeBox(Vec3(0, 1.2f, 0), Color(0.9f, 0.9f, 0.2f, 1));
+    renderFrame();
+    renderFrame();
+    EXPECT_EQ(renderer_->programsBuilt(), 3);
+
+    auto* lit = makeBox(Vec3(-1.2f, 0, 0), Color(0.8f, 0.3f, 0.2f, 1));
+    lit->getComponent<MeshRenderer>()->material->lit = true;
+    auto* round = makeBox(Vec3(1.2f, 0, 0), Color(0.2f, 0.6f, 0.9f, 1));
+    round->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+    round->getComponent<MeshRenderer>()->material->lit = true;
+    const uint8_t checks[16] = {255, 255, 255, 255, 40,  40,  40,  255,
+                                40,  40,  40,  255, 255, 255, 255, 255};
+    auto* textured = makeBox(Vec3(0, -1.2f, 0), Color::white());
+    textured->getComponent<MeshRenderer>()->material->texture =
+        Texture::fromPixels("checks", 2, 2, std::vector<uint8_t>(checks, checks + 16));
+    GameObject* look = GameObject::create("Look");
+    look->addComponent<RenderSettings>()->skyTopColor = Color(0, 0, 0.02f);
+    renderFrame();
+    const std::vector<uint8_t> late = pixels_;
+    const int built = renderer_->programsBuilt();
+    EXPECT_EQ(built, 7);  // lit round, lit flat-faced, unlit textured, night sky
+
+    engine_->services().remove<Renderer>();
+    renderer_.reset();
+    renderer_ = std::make_shared<Renderer>(*engine_);
+    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
+    engine_->services().provide<Renderer>(renderer_);
+    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    renderFrame();
+    EXPECT_EQ(pixels_, late);
+    EXPECT_EQ(renderer_->programsBuilt(), built - 1) << "the day sky is not drawn any more";
 }
 
 }  // namespace
