@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -82,7 +83,7 @@ void BodyGroup::remove(Rigidbody& r, bool leaving) {
     const auto it = std::find(members_.begin(), members_.end(), &r);
     if (it == members_.end()) return;
     members_.erase(it);
-    r.setGroup(nullptr);
+    r.setGroup(nullptr, preStepVelocity_);
     shapesChanged();
     if (!world_) return;
     // A body going out takes its joints down with it; only one that stays
@@ -109,7 +110,38 @@ void BodyGroup::clear() {
 
 void BodyGroup::memberMoved() {
     moved_ = true;
+    placed_ = false;
     list();
+}
+
+void BodyGroup::partMoved(Rigidbody& member) {
+    if (!stale_)
+        for (Child& c : children_)
+            if (c.member == &member) c.local = member.compound()->getChildTransform(c.index);
+    memberMoved();
+}
+
+void BodyGroup::syncMembers(PhysicsWorld& world, float dt, uint32_t pass) {
+    syncedPass_ = pass;
+    // Copies: a sync may change the make-up (a collider turned trigger, a
+    // bone turned dynamic); whoever left is synced all the same, once more
+    // is harmless.
+    syncing_ = members_;
+    syncingParts_.clear();
+    for (Rigidbody* m : syncing_)
+        syncingParts_.insert(syncingParts_.end(), m->colliders().begin(), m->colliders().end());
+    for (Collider* c : syncingParts_) {
+        c->sync(world);
+        world.takeOffChangedList(c->watch());
+    }
+    for (Rigidbody* m : syncing_) {
+        m->sync(world, dt);
+        world.takeOffChangedList(m->watch());
+    }
+    if (moved_ && inWorld_ && !stale_ && candidates_.empty() && !placed_) {
+        placeChildren();
+        placed_ = true;
+    }
 }
 
 void BodyGroup::shapesChanged() {
@@ -124,14 +156,16 @@ void BodyGroup::settle() {
     if (stale_) {
         rebuild();
     } else if (moved_ && inWorld_) {
-        placeChildren();
+        if (!placed_) placeChildren();
         world_->updateAabb(*body_);
     }
     moved_ = false;
+    placed_ = false;
 }
 
 void BodyGroup::rebuild() {
     stale_ = false;
+    placed_ = false;
     leaveWorld();
     children_.clear();
     auto next = std::make_unique<btCompoundShape>(false);
@@ -140,7 +174,7 @@ void BodyGroup::rebuild() {
         if (!own) continue;
         for (int i = 0; i < own->getNumChildShapes(); ++i) {
             next->addChildShape(btTransform::getIdentity(), own->getChildShape(i));
-            children_.push_back({m, i});
+            children_.push_back({own->getChildTransform(i), m, i});
         }
     }
     if (children_.empty()) {
@@ -169,8 +203,7 @@ void BodyGroup::placeChildren() {
         // Written in place: a bumped revision would make Bullet drop the
         // contact algorithms of every pair each step.
         btTransform& pose = list[k].m_transform;
-        pose = c.member->body()->getWorldTransform() *
-               c.member->compound()->getChildTransform(c.index);
+        pose = c.member->body()->getWorldTransform() * c.local;
         pose.getOrigin() -= at;
     }
     compound_->recalculateLocalAabb();

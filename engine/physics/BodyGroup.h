@@ -6,11 +6,14 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btTransform.h>
+
 class btCompoundShape;
 class btRigidBody;
 
 namespace vantage {
 
+class Collider;
 class Rigidbody;
 
 // Kinematic bodies that move as one figure (a living character's limbs)
@@ -40,14 +43,25 @@ public:
     const std::vector<Rigidbody*>& members() const { return members_; }
     btRigidBody* body() const { return body_.get(); }
     Vec3 velocity() const;
+    // As it was before the current step (or the last one).
+    Vec3 velocityBeforeStep() const { return preStepVelocity_; }
+    void beforeStep() { preStepVelocity_ = velocity(); }
 
     // A member moved: its children follow at the next settle.
     void memberMoved();
+    // One of a member's colliders moved within it.
+    void partMoved(Rigidbody& member);
     // A member's colliders changed: the compound is made again at the next
     // settle and stays out of the world until then, since the old one may
     // hold shapes about to be freed.
     void shapesChanged();
 
+    // World side, in a full sync: the members' colliders and bodies synced
+    // one figure at a time while their data is at hand (instead of in the
+    // world's passes over every collider and every body), and the compound
+    // placed at once; its box waits for settle(), in listing order.
+    void syncMembers(PhysicsWorld& world, float dt, uint32_t pass);
+    uint32_t syncedPass() const { return syncedPass_; }
     // World side: brings the compound up to date.
     void settle();
     // The world is going away first.
@@ -58,9 +72,12 @@ public:
     void setWorldSlot(int slot) { worldSlot_ = slot; }
 
 private:
+    // Kept together, with the child's pose in its member, so placing the
+    // compound reads no member's compound.
     struct Child {
+        btTransform local;  // in the member's compound
         Rigidbody* member;
-        int index;  // in the member's compound
+        int index;
     };
     void join(Rigidbody& r);
     void takeCandidates();
@@ -76,9 +93,15 @@ private:
     std::vector<Rigidbody*> members_;
     std::vector<Ref<Rigidbody>> candidates_;
     std::vector<Child> children_;
+    std::vector<Rigidbody*> syncing_;
+    std::vector<Collider*> syncingParts_;
+    Vec3 preStepVelocity_{0.0f};
+    uint32_t syncedPass_ = 0;
     bool inWorld_ = false;
     bool stale_ = false;
     bool moved_ = false;
+    // The compound is where the members are since they last moved.
+    bool placed_ = false;
     int pendingSlot_ = -1;
     int worldSlot_ = -1;
 };

@@ -97,6 +97,7 @@ void Collider::bind(PhysicsWorld& world, Rigidbody* body) {
         objectInWorld_ = true;
     }
     if (body) body->addMember(*this);
+    world.noteGrouped(*this);
 }
 
 void Collider::unbind(PhysicsWorld& world) {
@@ -111,6 +112,7 @@ void Collider::unbind(PhysicsWorld& world) {
         objectInWorld_ = false;
     }
     attached_ = nullptr;
+    world.noteGrouped(*this);
 }
 
 void Collider::placeObject(PhysicsWorld& world) {

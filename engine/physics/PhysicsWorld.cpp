@@ -342,6 +342,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.worldSlot() >= 0) return;
     c.setWorldSlot(int(colliders_.size()));
     colliders_.push_back(&c);
+    colliderGrouped_.push_back(0);
     c.transform().addWatcher(c.watch(), changed_);
     c.bind(*this, bodyFor(c));
 }
@@ -351,8 +352,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (slot < 0) return;
     Collider* last = colliders_.back();
     colliders_[size_t(slot)] = last;
+    colliderGrouped_[size_t(slot)] = colliderGrouped_.back();
     last->setWorldSlot(slot);
     colliders_.pop_back();
+    colliderGrouped_.pop_back();
     c.setWorldSlot(-1);
     c.transform().removeWatcher(c.watch());
     c.unbind(*this);
@@ -383,6 +386,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& r) {
     std::vector<Rigidbody*>& list = slot & kJoining ? joining_ : bodies_;
     if (const size_t at = slot & ~kJoining; at < list.size() && list[at] == &r) {
         list[at] = nullptr;
+        if (!(slot & kJoining)) bodyGroups_[at] = nullptr;
         bodyHoles_ = true;
     }
     r.transform().removeWatcher(r.watch());
@@ -443,6 +447,27 @@ void PhysicsWorld::listGroup(BodyGroup& g) {
     if (g.pendingSlot() >= 0) return;
     g.setPendingSlot(int(pendingGroups_.size()));
     pendingGroups_.push_back(&g);
+}
+
+void PhysicsWorld::noteGroup(Rigidbody& r) {
+    const size_t slot = r.slot();
+    if (!(slot & kJoining) && slot < bodies_.size() && bodies_[slot] == &r)
+        bodyGroups_[slot] = r.group();
+    for (Collider* c : r.colliders())
+        noteGrouped(*c);
+}
+
+void PhysicsWorld::noteGrouped(Collider& c) {
+    const int slot = c.worldSlot();
+    if (slot < 0 || size_t(slot) >= colliders_.size() || colliders_[size_t(slot)] != &c) return;
+    const Rigidbody* owner = c.compoundOwner();
+    colliderGrouped_[size_t(slot)] = owner && owner->group();
+}
+
+void PhysicsWorld::takeOffChangedList(PhysicsWatch& w) {
+    if (w.listed < 0 || w.list != &changed_) return;
+    changed_[size_t(w.listed)] = nullptr;
+    Transform::unlist(w);
 }
 
 void PhysicsWorld::settleGroups() {
@@ -562,8 +587,11 @@ void PhysicsWorld::settleBodies() {
 }
 
 void PhysicsWorld::renumberBodies(size_t from) {
-    for (size_t i = from; i < bodies_.size(); ++i)
+    bodyGroups_.resize(bodies_.size());
+    for (size_t i = from; i < bodies_.size(); ++i) {
         bodies_[i]->setSlot(i);
+        bodyGroups_[i] = bodies_[i]->group();
+    }
 }
 
 void PhysicsWorld::clearChanged() {
@@ -616,11 +644,20 @@ void PhysicsWorld::syncTransforms() {
     // work for them) and before their joints are built (kept out of the
     // solver, whose list Bullet searches to take one out).
     settleGroups();
+    // A grouped body's colliders are synced by its group, when the pass
+    // below comes to the first of its members.
     for (size_t i = 0; i < colliders_.size(); ++i)
-        colliders_[i]->sync(*this);
+        if (!colliderGrouped_[i]) colliders_[i]->sync(*this);
     const float dt = Time::fixedDeltaTime();
-    for (Rigidbody* r : bodies_)
-        r->sync(*this, dt);
+    const uint32_t pass = ++syncPass_;
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (BodyGroup* g = bodyGroups_[i]) {
+            if (g->syncedPass() != pass) g->syncMembers(*this, dt, pass);
+            continue;
+        }
+        bodies_[i]->sync(*this, dt);
+    }
     for (Joint* j : joints_)
         if (j) j->buildConstraint(*world_);
     settleGroups();
@@ -638,8 +675,9 @@ void PhysicsWorld::prepare() {
 }
 
 void PhysicsWorld::writeBack() {
-    for (Rigidbody* r : bodies_)
-        if (r) r->writeBack();
+    // Grouped bodies are kinematic: nothing to write.
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i] && !bodyGroups_[i]) bodies_[i]->writeBack();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -651,8 +689,10 @@ void PhysicsWorld::step(float dt) {
     else
         syncTransforms();
     stepping_ = false;
-    for (Rigidbody* r : bodies_)
-        if (r) r->beforeStep();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i] && !bodyGroups_[i]) bodies_[i]->beforeStep();
+    for (BodyGroup* g : groups_)
+        g->beforeStep();
     world_->stepSimulation(dt, 0);
     writeBack();
     collectContacts();

@@ -119,6 +119,13 @@ public:
     void removeGroup(BodyGroup& g);
     // A group to settle before the next step or query.
     void listGroup(BodyGroup& g);
+    // A body joined or left a group; the passes then skip it (and its
+    // compound's colliders) or take it again.
+    void noteGroup(Rigidbody& r);
+    // A collider's place in a compound changed.
+    void noteGrouped(Collider& c);
+    // A group synced this watcher's owner; the end of the sync need not.
+    void takeOffChangedList(PhysicsWatch& w);
     // Brings one body and its colliders up to date (a ragdoll switching over).
     void syncBody(Rigidbody& r);
     // The enabled rigid body on `c`'s object or its nearest ancestor with one.
@@ -179,7 +186,13 @@ private:
     std::unique_ptr<btCollisionShape> emptyShape_;
 
     std::vector<Collider*> colliders_;
+    // Beside colliders_: the collider is part of a grouped body, synced by
+    // its group. Beside bodies_: the group a body stands in. The passes read
+    // these instead of every collider and body.
+    std::vector<uint8_t> colliderGrouped_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<BodyGroup*> bodyGroups_;
+    uint32_t syncPass_ = 0;
     std::vector<Rigidbody*> joining_;
     bool bodyHoles_ = false;
     std::vector<Joint*> joints_;

@@ -80,6 +80,17 @@ btTransform Rigidbody::childPose(const Collider& c) const {
     return toBt(inv * (p - t.position()), inv * q);
 }
 
+void Rigidbody::setGroup(BodyGroup* g, Vec3 preStepVelocity) {
+    // Leaving: the velocity its group had before the last step is its own now.
+    if (group_ && !g) preStepVelocity_ = preStepVelocity;
+    group_ = g;
+    if (PhysicsWorld* world = PhysicsWorld::find()) world->noteGroup(*this);
+}
+
+Vec3 Rigidbody::velocityBeforeStep() const {
+    return group_ ? group_->velocityBeforeStep() : preStepVelocity_;
+}
+
 void Rigidbody::addPart(Collider& c) {
     parts_.push_back(&c);
     rebuildCompound();
@@ -144,7 +155,7 @@ void Rigidbody::placePart(PhysicsWorld& world, Collider& c) {
         if (body_->getBroadphaseHandle())
             world.updateAabb(*body_);
         else if (group_)
-            group_->memberMoved();
+            group_->partMoved(*this);
         return;
     }
 }

@@ -68,8 +68,11 @@ public:
     btCompoundShape* compound() const { return compound_.get(); }
     // The group standing in the world for it (its body is then out of it).
     BodyGroup* group() const { return group_; }
-    void setGroup(BodyGroup* g) { group_ = g; }
-    Vec3 velocityBeforeStep() const { return preStepVelocity_; }
+    // Joining or leaving one; the world's passes then skip or take it again.
+    void setGroup(BodyGroup* g, Vec3 preStepVelocity = Vec3(0.0f));
+    // A grouped body's is its group's (kept there, so the step's passes need
+    // not visit every limb).
+    Vec3 velocityBeforeStep() const;
     // The colliders that form its compound shape.
     const std::vector<Collider*>& colliders() const { return parts_; }
 

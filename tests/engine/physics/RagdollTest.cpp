@@ -337,5 +337,62 @@ TEST_F(RagdollTest, FiguresAndJointsThatGoBeforeAStepLeaveTheOthersWhole) {
     EXPECT_LT(apart(last), 0.3f);
 }
 
+// A living figure's colliders are kept in step by the figure; every other
+// collider by the world. Whatever changes the make-up, each follows its
+// Transform: the figure's bones, a bone's collider turned trigger (now on
+// its own), and a box whose place in the world's list a bone's collider held.
+TEST_F(RagdollTest, EveryColliderFollowsItsTransformWhateverLeavesAFigure) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = figure({0, 0, 0});
+    GameObject* box = GameObject::create("Box");
+    box->transform().setPosition({0, 0.5f, 6});
+    box->addComponent<BoxCollider>()->size = Vec3(0.4f);
+    engine.runFrames(2, dt);
+    auto find = [&](const char* path) { return &root->transform().find(path)->gameObject(); };
+    engine.world().destroy(find("Pelvis/Chest/Head")->getComponent<BoxCollider>());
+    auto* shin = find("Pelvis/Thigh/Shin")->getComponent<CapsuleCollider>();
+    shin->isTrigger = true;
+    engine.runFrames(1, dt);
+    for (float x : {2.0f, 5.0f}) {
+        root->transform().setPosition({x, 0, 0});
+        box->transform().setPosition({x, 0.5f, 6});
+        engine.runFrames(1, dt);
+        const std::string at = "at x = " + std::to_string(x);
+        expectEachBoneStruck(root, at);
+        const auto boxHit = PhysicsWorld::get().raycast({x, 5, 6}, {0, -1, 0});
+        ASSERT_TRUE(boxHit) << at;
+        EXPECT_EQ(boxHit->gameObject, box) << at;
+        Vec3 middle;
+        Quat turn;
+        shin->shapePose(middle, turn);
+        const Vec3 from = middle - Vec3(0, 0, 5);
+        const auto asTrigger =
+            PhysicsWorld::get().raycast(from, {0, 0, 1}, 10.0f, kAllLayers, QueryTriggers::Collide);
+        ASSERT_TRUE(asTrigger) << at;
+        EXPECT_EQ(asTrigger->collider, shin) << at;
+        const auto solid = PhysicsWorld::get().raycast(from, {0, 0, 1});
+        EXPECT_TRUE(!solid || solid->collider != shin) << at;
+    }
+}
+
+// A walking figure's bones move at its pace before each step, as what they
+// meet sees them; a bone that falls keeps that pace as its last.
+TEST_F(RagdollTest, LivingBonesMoveAtTheFiguresPace) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = figure({0, 0, 0});
+    engine.runFrames(2, dt);
+    for (int i = 1; i <= 5; ++i) {
+        root->transform().setPosition({0.05f * float(i), 0, 0});
+        engine.runFrames(1, dt);
+    }
+    const float pace = 0.05f / dt;
+    for (Rigidbody* rb : root->getComponentsInChildren<Rigidbody>())
+        EXPECT_NEAR(rb->velocityBeforeStep().x, pace, 0.01f) << rb->gameObject().name();
+    Rigidbody* chest =
+        root->transform().find("Pelvis/Chest")->gameObject().getComponent<Rigidbody>();
+    chest->setKinematic(false);
+    EXPECT_NEAR(chest->velocityBeforeStep().x, pace, 0.01f) << "just out of the figure";
+}
+
 }  // namespace
 }  // namespace vantage::test
