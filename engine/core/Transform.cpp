@@ -13,6 +13,7 @@ uint64_t nextVersion() {
 }
 uint64_t gHierarchyVersion = 1;
 uint64_t gAnyScaleVersion = 1;
+bool gListing = true;
 }  // namespace
 
 int Transform::siblingIndex() const {
@@ -137,8 +138,13 @@ void Transform::markDirty() {
     }
 }
 
+void Transform::setListing(bool on) {
+    gListing = on;
+}
+
 void Transform::listWatchers() {
     if (watchersListed_) return;
+    if (!gListing) return;
     watchersListed_ = true;
     for (TransformWatcher* w = watchers_; w; w = w->next)
         if (w->listed < 0) {

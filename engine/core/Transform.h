@@ -98,6 +98,10 @@ public:
     void removeWatcher(TransformWatcher& w);
     // The system took `w` off its list: the next change lists it again.
     static void unlist(TransformWatcher& w);
+    // Off: changes list no watcher, for a system whose next sync looks at
+    // everything anyway (physics, once a frame's steps are done), so posing
+    // every bone of a crowd reads none of their watchers.
+    static void setListing(bool on);
 
 private:
     void markDirty();

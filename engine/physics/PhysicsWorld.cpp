@@ -236,13 +236,27 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<LayerFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     emptyShape_ = std::make_unique<btEmptyShape>();
-    if (Engine::exists())
+    Transform::setListing(true);
+    if (Engine::exists()) {
         hook_ = Engine::current().addHook(
             Phase::FixedStep, [this] { step(Time::fixedDeltaTime()); }, -100);
+        // The frame's steps are done: whatever moves from here on (the
+        // walk, the animation) is read by the next frame's full sync, so it
+        // is not listed. Before every other animation hook.
+        quietHook_ = Engine::current().addHook(
+            Phase::Animation, [this] { stopListing(); }, std::numeric_limits<int>::min());
+    }
+}
+
+void PhysicsWorld::stopListing() {
+    listingStopped_ = true;
+    Transform::setListing(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    Transform::setListing(true);
     if (hook_ && Engine::exists()) Engine::current().removeHook(hook_);
+    if (quietHook_ && Engine::exists()) Engine::current().removeHook(quietHook_);
     // Components normally leave first; detach whatever is still here.
     for (Joint* j : joints_)
         if (j) {
@@ -638,6 +652,8 @@ void PhysicsWorld::syncChanged() {
 
 void PhysicsWorld::syncTransforms() {
     syncedFrame_ = Time::frameCount();
+    listingStopped_ = false;
+    Transform::setListing(true);
     settleBodies();
     if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
     // Bones joining a group leave the world before they move (no broadphase
@@ -683,8 +699,9 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     stepping_ = true;
-    // A query this frame synced everything; only later moves are left.
-    if (syncedFrame_ == Time::frameCount())
+    // A query or a step this frame synced everything; only later moves are
+    // left, unless they were no longer listed.
+    if (syncedFrame_ == Time::frameCount() && !listingStopped_)
         syncChanged();
     else
         syncTransforms();

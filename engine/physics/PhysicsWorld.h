@@ -174,6 +174,7 @@ private:
     void refreshAllProxies();
     void keepLooseBox(btCollisionObject& object);
     void settleGroups();
+    void stopListing();
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix_;
@@ -206,9 +207,12 @@ private:
     // Inside step(): Bullet refreshes the boxes of awake objects itself.
     bool stepping_ = false;
     int64_t syncedFrame_ = -1;
+    // Moves are no longer listed: the next step syncs everything.
+    bool listingStopped_ = false;
     std::vector<ContactPair> contacts_;
     std::unordered_set<std::pair<const void*, const void*>, PairKeyHash> contactKeys_;
     Engine::HookId hook_ = 0;
+    Engine::HookId quietHook_ = 0;
 };
 
 }  // namespace vantage

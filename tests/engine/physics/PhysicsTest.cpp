@@ -261,6 +261,20 @@ TEST_F(PhysicsTest, MovesAfterAQueryReachTheStepOfTheSameFrame) {
     EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-4f);
 }
 
+// Moves made once a frame's steps are done (the walk, the animation) are no
+// longer listed; a step later in the same frame still starts from them.
+TEST_F(PhysicsTest, MovesAfterTheFramesStepsReachALaterStepOfTheSameFrame) {
+    GameObject* post = box("Post", {0, 0, 0}, Vec3(1));
+    post->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* zone = box("Zone", {10, 0, 0}, Vec3(2));
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* probe = zone->addComponent<PhysicsProbe>();
+    steps(1);
+    zone->transform().setPosition({0, 0, 0});
+    physics.step(Time::fixedDeltaTime());
+    EXPECT_EQ(probe->enters, 1);
+}
+
 TEST_F(PhysicsTest, JointFollowsANewConnectedBody) {
     auto body = [&](const char* name, Vec3 at) {
         GameObject* g = box(name, at, Vec3(1));

@@ -394,5 +394,27 @@ TEST_F(RagdollTest, LivingBonesMoveAtTheFiguresPace) {
     EXPECT_NEAR(chest->velocityBeforeStep().x, pace, 0.01f) << "just out of the figure";
 }
 
+// Bones posed by the animation, after the frame's steps, are struck where it
+// put them once the next step has run.
+TEST_F(RagdollTest, BonesPosedByTheAnimationAreStruckWhereItPutThem) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = figure({0, 0, 0});
+    engine.runFrames(2, dt);
+    Transform* chest = root->transform().find("Pelvis/Chest");
+    Transform* thigh = root->transform().find("Pelvis/Thigh");
+    int posed = 0;
+    const Engine::HookId hook = engine.addHook(Phase::Animation, [&] {
+        if (posed >= 4) return;
+        ++posed;
+        root->transform().setPosition({0.5f * float(posed), 0, 0});
+        chest->setLocalRotation(glm::angleAxis(0.1f * float(posed), Vec3(0, 0, 1)));
+        thigh->setLocalRotation(glm::angleAxis(-0.2f * float(posed), Vec3(1, 0, 0)));
+    });
+    engine.runFrames(6, dt);
+    engine.removeHook(hook);
+    EXPECT_EQ(posed, 4);
+    expectEachBoneStruck(root, "posed");
+}
+
 }  // namespace
 }  // namespace vantage::test
