@@ -52,7 +52,7 @@ float OcclusionCuller::depthAt(int x, int y) const {
     return inverse > 0 ? 1.0f / inverse : kInfinity;
 }
 
-void OcclusionCuller::addOccluder(const Mat4& model, Vec3 lo, Vec3 hi) {
+void OcclusionCuller::addOccluder(const Mat4& model, Vec3 lo, Vec3 hi, bool topOnly) {
     if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
     // Which faces the eye sees, asked in the box's own space: true under any
     // placement, mirrored or sheared ones too.
@@ -83,7 +83,7 @@ void OcclusionCuller::addOccluder(const Mat4& model, Vec3 lo, Vec3 hi) {
     for (const Face& face : kFaces) {
         const bool seen =
             face.high ? eye[face.axis] > hi[face.axis] : eye[face.axis] < lo[face.axis];
-        if (!seen) continue;
+        if (!seen || (topOnly && !(face.axis == 1 && face.high))) continue;
         Clip* poly = &buffers[0];
         poly->count = 0;
         unsigned outside = 0;

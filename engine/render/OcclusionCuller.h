@@ -16,8 +16,9 @@ public:
     // Starts a frame for a perspective camera; the picture is `width` x
     // `height` cells over the camera's viewport.
     void begin(const Mat4& viewProjection, Vec3 eye, float nearPlane, int width, int height);
-    // Draws the front faces of the box [lo, hi] placed by `model`.
-    void addOccluder(const Mat4& model, Vec3 lo, Vec3 hi);
+    // Draws the front faces of the box [lo, hi] placed by `model`; a flat one
+    // (`topOnly`, as a plane is drawn) only its top, seen from above.
+    void addOccluder(const Mat4& model, Vec3 lo, Vec3 hi, bool topOnly = false);
     // Whether the box [lo, hi] placed by `model` is behind occluders wherever
     // it could show. A box reaching in front of the near plane never is.
     bool hidden(const Mat4& model, Vec3 lo, Vec3 hi) const;

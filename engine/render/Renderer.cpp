@@ -575,10 +575,14 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
 
 bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,
                           std::vector<uint32_t>& opaque, std::vector<uint32_t>& transparent) {
+    // Boxes, and planes (a ground) seen from above: what is drawn of them is
+    // their bounding box's faces.
     const std::shared_ptr<Mesh> box = Mesh::primitive(Primitive::Box);
+    const std::shared_ptr<Mesh> plane = Mesh::primitive(Primitive::Plane);
     occluders_.clear();
     for (uint32_t i : opaque)
-        if (*meshes_[i] == box && pixels_[i] >= kOccluderPixels) occluders_.push_back(i);
+        if ((*meshes_[i] == box || *meshes_[i] == plane) && pixels_[i] >= kOccluderPixels)
+            occluders_.push_back(i);
     if (occluders_.empty()) return false;
     // Near first: one hidden by those before it adds nothing.
     std::sort(occluders_.begin(), occluders_.end(),
@@ -589,9 +593,12 @@ bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,
         std::max(1, int(std::lround(float(kOcclusionWidth) * r.height / std::max(r.width, 1.0f))));
     culler_.begin(viewProjection, camera.transform().position(),
                   std::max(camera.nearClipPlane, 1e-4f), kOcclusionWidth, height);
-    for (uint32_t i : occluders_)
-        if (!culler_.hidden(items_[i].model, box->boundsMin, box->boundsMax))
-            culler_.addOccluder(items_[i].model, box->boundsMin, box->boundsMax);
+    for (uint32_t i : occluders_) {
+        const Mesh& mesh = **meshes_[i];
+        if (!culler_.hidden(items_[i].model, mesh.boundsMin, mesh.boundsMax))
+            culler_.addOccluder(items_[i].model, mesh.boundsMin, mesh.boundsMax,
+                                *meshes_[i] == plane);
+    }
     auto hidden = [this](uint32_t i) {
         const Mesh& mesh = **meshes_[i];
         return culler_.hidden(items_[i].model, mesh.boundsMin, mesh.boundsMax);

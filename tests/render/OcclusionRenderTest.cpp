@@ -80,5 +80,40 @@ TEST_F(OcclusionRender, ShippedLevelLooksTheSameWithoutWhatIsHidden) {
     session.engine().services().remove<Renderer>();
 }
 
+// A ground plane hides what is under it from above, and nothing from below,
+// where it is not drawn.
+TEST_F(OcclusionRender, APlaneHidesWhatIsUnderItOnlyFromAbove) {
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform().setLocalScale(Vec3(10, 1, 10));
+    auto* r = ground->addComponent<MeshRenderer>();
+    r->primitive = Primitive::Plane;
+    r->material = unlit(Color(0, 0, 1));
+    // A crowd of boxes under the ground and over it.
+    for (int i = 0; i < 80; ++i)
+        makeBox(Vec3(float(i % 10) * 4 - 18, i % 2 ? 2.0f : -2.0f, float(i / 10) * 4 + 4),
+                Color(1, float(i % 3) * 0.4f, 0), Vec3(1.5f));
+    GameObject* eye = makeCamera(Vec3(0, 12, -10), Vec3(35, 0, 0));
+    for (const float height : {12.0f, -12.0f}) {
+        eye->transform().setPosition(Vec3(0, height, -10));
+        eye->transform().setEulerAngles(Vec3(height > 0 ? 35.0f : -35.0f, 0, 0));
+        renderer_->setOcclusionCulling(true);
+        renderFrame();
+        const auto culled = pixels_;
+        const int occluded = renderer_->stats().occluded;
+        renderer_->setOcclusionCulling(false);
+        renderFrame();
+        int differ = 0;
+        for (size_t i = 0; i < pixels_.size(); i += 4)
+            differ += std::abs(culled[i] - pixels_[i]) > 1 ||
+                      std::abs(culled[i + 1] - pixels_[i + 1]) > 1 ||
+                      std::abs(culled[i + 2] - pixels_[i + 2]) > 1;
+        EXPECT_EQ(differ, 0) << "from " << height;
+        if (height > 0)
+            EXPECT_GE(occluded, 30) << "the boxes under the ground are drawn";
+        else
+            EXPECT_EQ(occluded, 0) << "the ground seen from below hides what is over it";
+    }
+}
+
 }  // namespace
 }  // namespace vantage::test

@@ -87,6 +87,30 @@ TEST(OcclusionCuller, HidesOnlyWhatAWallCoversWhole) {
     }
 }
 
+TEST(OcclusionCuller, APlaneHidesOnlyFromAbove) {
+    // A ground 100 m across, drawn from its top alone, as planes are.
+    const Mat4 ground = place(Vec3(0, 0, -50), Vec3(100, 1, 100));
+    const Vec3 lo(-0.5f, 0, -0.5f), hi(0.5f, 0, 0.5f);
+    const Mat4 below = place(Vec3(0, -3, -30), Vec3(2)), above = place(Vec3(0, 3, -30), Vec3(2));
+    struct Case {
+        const char* what;
+        View view;
+        const Mat4& box;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"under it, seen from above", {Vec3(0, 10, 0), Vec3(30, 180, 0)}, below, true},
+        {"on it, seen from above", {Vec3(0, 10, 0), Vec3(30, 180, 0)}, above, false},
+        {"on it, seen from below", {Vec3(0, -10, 0), Vec3(-30, 180, 0)}, above, false},
+        {"under it, seen from below", {Vec3(0, -10, 0), Vec3(-30, 180, 0)}, below, false}};
+    for (const Case& c : cases) {
+        OcclusionCuller culler;
+        culler.begin(c.view.viewProjection(), c.view.eye, kNear, kCells, kRows);
+        culler.addOccluder(ground, lo, hi, true);
+        EXPECT_EQ(culler.hidden(c.box, kLo, kHi), c.hidden) << c.what;
+    }
+}
+
 TEST(OcclusionCuller, CellsHoldTheFarthestDepthTheOccluderHasInThem) {
     // A wall seen square on at 20 m: every covered cell holds its distance.
     const View ahead{Vec3(0), Vec3(0, 180, 0)};
