@@ -117,6 +117,11 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh, uint3
 uint32_t GpuCache::texture(const std::shared_ptr<Texture>& texture) {
     if (!texture) return 0;
     if (texture->renderTarget) {
+        // Shown as last drawn, even when it is to be drawn at a new size: its
+        // camera makes it anew, so it is never shown empty.
+        if (auto it = targets_.find(texture.get());
+            it != targets_.end() && it->second.target.color && !it->second.asset.expired())
+            return it->second.target.color;
         const RenderTarget* t = renderTarget(texture);
         return t ? t->color : 0;
     }

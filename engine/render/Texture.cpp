@@ -62,8 +62,8 @@ std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int he
 std::shared_ptr<Texture> Texture::makeRenderTarget(std::string name, int width, int height) {
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
-    t->width = width;
-    t->height = height;
+    t->width = t->fullWidth = width;
+    t->height = t->fullHeight = height;
     t->renderTarget = true;
     return t;
 }

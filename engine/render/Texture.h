@@ -19,6 +19,9 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> pixels;
     bool renderTarget = false;
+    // A render target's size as made: shown smaller, it is drawn at the shown
+    // size (`width`, `height`), never larger than this.
+    int fullWidth = 0, fullHeight = 0;
     bool smooth = true;  // linear filtering
     bool mipmaps = false;
     // A picture wider than its pixels: `margin` more columns of plain

@@ -61,6 +61,7 @@ constexpr float kButtonRadius = 34;
 void UiPainter::paint(const std::vector<UiDrawList>& lists, Overlay& out) {
     for (const UiDrawList& list : lists)
         paint(list, out);
+    resizeTargets();
 }
 
 void UiPainter::paint(const UiDrawList& list, Overlay& out) {
@@ -164,12 +165,46 @@ std::shared_ptr<Texture> UiPainter::picture(const std::shared_ptr<const Picture>
     return pictures_[p.get()].texture;
 }
 
+// A camera's picture shown smaller than its target is rendered at the shown
+// size: the rasteriser shades no pixels that filtering would throw away. The
+// new size takes from the camera's next drawing; until then the last picture shows.
+void UiPainter::fitTarget(const std::shared_ptr<Texture>& target, const OverlayImage& shown) {
+    const float uvW = std::abs(shown.uv.width), uvH = std::abs(shown.uv.height);
+    if (uvW <= 0 || uvH <= 0 || target->fullWidth <= 0 || target->fullHeight <= 0) return;
+    auto it = std::find_if(targets_.begin(), targets_.end(),
+                           [&](const TargetEntry& e) { return e.target == target; });
+    TargetEntry& e = it != targets_.end() ? *it : targets_.emplace_back(TargetEntry{target});
+    const auto side = [](float pixels, int full) {
+        return std::clamp(int(std::ceil(pixels - 0.01f)), 1, full);
+    };
+    e.shownWidth = std::max(e.shownWidth, side(glm::length(shown.axisX) / uvW, target->fullWidth));
+    e.shownHeight =
+        std::max(e.shownHeight, side(glm::length(shown.axisY) / uvH, target->fullHeight));
+}
+
+void UiPainter::resizeTargets() {
+    for (const TargetEntry& e : targets_) {
+        Texture* target = e.target.get();
+        // A few pixels either way are not worth a new target (a pulsing map),
+        // but the full size is always given back.
+        const bool full = e.shownWidth == target->fullWidth && e.shownHeight == target->fullHeight;
+        if (std::abs(e.shownWidth - target->width) > 4 ||
+            std::abs(e.shownHeight - target->height) > 4 ||
+            (full && (target->width != e.shownWidth || target->height != e.shownHeight))) {
+            target->width = e.shownWidth;
+            target->height = e.shownHeight;
+        }
+    }
+    targets_.clear();
+}
+
 void UiPainter::rawImage(const UiDrawList::Item& item, Overlay& out) {
     OverlayImage image = placed(item);
     image.uv = item.uvRect;
     if (!item.renderTexture.empty()) {
         image.texture = Assets::get<Texture>(item.renderTexture);
         if (!image.texture || !image.texture->renderTarget) return;  // nothing drawn into it yet
+        fitTarget(image.texture, image);
     } else if (item.picture) {
         image.texture = picture(item.picture);
         if (!image.texture) return;

@@ -42,6 +42,14 @@ private:
         std::shared_ptr<Texture> texture;
     };
     std::map<const Picture*, PictureEntry> pictures_;
+    // Render targets shown this frame, at the largest size each is shown.
+    struct TargetEntry {
+        std::shared_ptr<Texture> target;
+        int shownWidth = 0, shownHeight = 0;
+    };
+    std::vector<TargetEntry> targets_;  // cleared each frame, its room kept
+    void fitTarget(const std::shared_ptr<Texture>& target, const OverlayImage& shown);
+    void resizeTargets();
 };
 
 }  // namespace vantage

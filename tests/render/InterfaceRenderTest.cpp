@@ -83,6 +83,47 @@ TEST_F(InterfaceRender, LabelFilledBarAndMapCameraOnARawImage) {
     EXPECT_LT(mapCorner.r, 60);
 }
 
+// A camera's picture shown smaller than its target is drawn at the shown size
+// from the camera's next drawing, the last picture showing meanwhile; never
+// larger than it was made, and a few pixels either way change nothing.
+TEST_F(InterfaceRender, RenderTargetsAreDrawnAtTheSizeTheyAreShown) {
+    GameObject* main = makeCamera(Vec3(0, 50, -5));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color::black();
+    auto target = Texture::makeRenderTarget("fitted", 64, 48);
+    Assets::add<Texture>("fitted", target);
+    GameObject* mapCam = makeCamera(Vec3(0, 0, -5));
+    mapCam->setTag("Untagged");
+    auto* mc = mapCam->getComponent<Camera>();
+    mc->targetTexture = target;
+    mc->clearFlags = CameraClearFlags::SolidColor;
+    mc->backgroundColor = Color(0, 1, 0);
+    mc->frameInterval = 3;
+    makeCanvas();
+    GameObject* map = element("Map", {120, 120}, {64, 48});
+    map->addComponent<RawImage>()->renderTexture = "fitted";
+    struct Case {
+        Vec2 shown;
+        int width, height;  // the target's, once fitted
+    };
+    const Case cases[] = {{{32, 20}, 32, 20},
+                          {{62, 46}, 62, 46},
+                          {{64, 47}, 62, 46},  // a few pixels: not worth a new target
+                          {{200, 100}, 64, 48},
+                          {{40, 44}, 40, 44}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.shown.x)) + "x" + std::to_string(int(c.shown.y)));
+        map->getComponent<RectTransform>()->sizeDelta = c.shown;
+        for (int frame = 0; frame < 4; ++frame) {
+            renderFrame();
+            const Rgb p = pixel(120, kHeight - 120);
+            EXPECT_TRUE(p.g > 250 && p.r < 5 && p.b < 5) << "frame " << frame << " showed no map";
+        }
+        EXPECT_EQ(target->width, c.width);
+        EXPECT_EQ(target->height, c.height);
+    }
+}
+
 TEST_F(InterfaceRender, ShapeSpritesDrawWithoutArtwork) {
     GameObject* main = makeCamera(Vec3(0));
     main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;

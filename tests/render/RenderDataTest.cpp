@@ -45,7 +45,8 @@ TEST(RenderData, ComponentsLoadFromSceneData) {
     auto* map = engine.world().find("Map")->getComponent<Camera>();
     ASSERT_TRUE(map->targetTexture);
     EXPECT_TRUE(map->targetTexture->renderTarget);
-    EXPECT_EQ(map->targetTexture->width, 256);
+    // As made from its file: the interface draws it smaller where it is shown smaller.
+    EXPECT_EQ(map->targetTexture->fullWidth, 256);
     auto* box = engine.world().find("Box")->getComponent<MeshRenderer>();
     EXPECT_EQ(box->resolvedMesh(), Mesh::primitive(Primitive::Sphere));
     ASSERT_TRUE(box->material);
