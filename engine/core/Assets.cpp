@@ -52,6 +52,15 @@ void Assets::addErased(std::type_index type, const std::string& name, std::share
     store().cache[std::make_pair(type, name)] = std::move(a);
 }
 
+size_t Assets::releaseUnsharedErased(std::type_index type) {
+    auto& cache = store().cache;
+    const size_t before = cache.size();
+    std::erase_if(cache, [&](const auto& entry) {
+        return entry.first.first == type && entry.second.use_count() == 1;
+    });
+    return before - cache.size();
+}
+
 void Assets::clearCache() {
     store().cache.clear();
 }

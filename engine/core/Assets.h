@@ -58,6 +58,12 @@ public:
     }
     // Drops cached assets (loaders stay).
     static void clearCache();
+    // Drops the cached assets of one type that nothing else holds any more;
+    // each loads again if asked for. How many went.
+    template <typename T>
+    static size_t releaseUnshared() {
+        return releaseUnsharedErased(typeid(T));
+    }
 
     // The folder that holds the game's data, chosen by the platform layer
     // (engine/platform/AssetDir); the source tree's until it does.
@@ -71,6 +77,7 @@ private:
     static void setLoader(std::type_index type, ErasedLoader loader);
     static std::shared_ptr<void> getErased(std::type_index type, const std::string& name);
     static ErasedResult loadErased(std::type_index type, const std::string& name);
+    static size_t releaseUnsharedErased(std::type_index type);
     static bool isLoadedErased(std::type_index type, const std::string& name);
     static void addErased(std::type_index type, const std::string& name, std::shared_ptr<void> a);
 };

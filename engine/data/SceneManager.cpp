@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/data/Prefab.h"
 #include "engine/data/SceneLoader.h"
 
 namespace vantage {
@@ -100,6 +101,10 @@ void SceneManager::activate(const std::string& name, const std::vector<GameObjec
     const auto listeners = listeners_;
     for (const auto& [id, cb] : listeners)
         cb(index, name);
+    // The scene is built: a prefab tree nothing holds to spawn from later
+    // (the city's pieces, the interface, characters made at load) goes; one
+    // asked for by name again is read again.
+    Assets::releaseUnshared<Prefab>();
 }
 
 LoadResult<void> SceneManager::loadScene(const std::string& name) {

@@ -16,6 +16,7 @@ VANTAGE_REGISTER(Recorder, [](auto& t) {
     t.field("target", &Recorder::target);
     t.field("peer", &Recorder::peer);
     t.field("numbers", &Recorder::numbers);
+    t.field("spawns", &Recorder::spawns);
     t.op("Bump", &Recorder::Bump);
     t.op("Add", &Recorder::Add);
     t.op("Fire", &Recorder::Fire);

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/Prefab.h"
 
 namespace vantage::test {
 
@@ -20,6 +22,7 @@ public:
     Ref<GameObject> target;
     Ref<Recorder> peer;
     std::vector<int> numbers;
+    std::shared_ptr<Prefab> spawns;  // what it would spawn later
 
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }

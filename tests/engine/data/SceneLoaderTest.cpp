@@ -249,5 +249,31 @@ TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     Log::setCapture(false);
 }
 
+// Once a scene is built, the prefab trees nothing holds go: one held to
+// spawn from later still spawns, and one asked for by name is read again.
+TEST_F(SceneLoaderTest, PrefabTreesNoOneHoldsGoOnceTheSceneIsBuilt) {
+    dir.write("prefabs/Shell.json", R"({"name": "Shell", "children": [{"name": "Brass",
+        "components": [{"type": "Recorder", "label": "brass"}]}]})");
+    dir.write("scenes/Second.json", R"({"objects": [
+        {"name": "Gun", "components": [{"type": "Recorder", "label": "gun", "spawns": "Shell"}]},
+        {"prefab": "Enemy", "name": "Guard"}]})");
+    ASSERT_EQ(errorText(SceneManager::get().loadScene("Second")), "");
+    EXPECT_FALSE(Assets::isLoaded<Prefab>("Enemy"));
+    EXPECT_TRUE(Assets::isLoaded<Prefab>("Shell"));
+    engine.frame(1.0f / 60);
+
+    auto* gun = engine.world().find("Gun")->getComponent<Recorder>();
+    ASSERT_NE(gun->spawns, nullptr);
+    GameObject* shell = instantiate(*gun->spawns, {0, 1, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->child("Brass"), nullptr);
+    EXPECT_EQ(shell->child("Brass")->getComponent<Recorder>()->label, "brass");
+    GameObject* guard = instantiate("Enemy", {2, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->tag(), "Enemy");
+    EXPECT_EQ(guard->child("Body/Head")->getComponent<Recorder>()->counter, 1);
+    EXPECT_EQ(guard->getComponent<Recorder>()->target.get(), guard->child("Body/Head"));
+}
+
 }  // namespace
 }  // namespace vantage::test
