@@ -109,22 +109,24 @@ private:
     void listWatchers();
     void detachFromParent();
 
-    GameObject& owner_;
+    // First, side by side: all a move's walk over a subtree and a version
+    // check read, so each Transform they pass costs one cache line or two.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     TransformWatcher* watchers_ = nullptr;
+    uint64_t version_ = 1;  // of this transform's own last change
+    // Newest change of this transform or an ancestor, as of the last recompute.
+    mutable uint64_t worldVersion_ = 1;
+    mutable bool dirty_ = true;
     // Every watcher is listed: a move need not look at them (they sit in
     // other objects' memory).
     bool watchersListed_ = false;
+    GameObject& owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    uint64_t version_ = 1;  // of this transform's own last change
-    // Newest change of this transform or an ancestor, as of the last recompute.
-    mutable uint64_t worldVersion_ = 1;
     uint64_t scaleVersion_ = 1;
 };
 

@@ -128,8 +128,15 @@ void BodyGroup::syncMembers(PhysicsWorld& world, float dt, uint32_t pass) {
     // is harmless.
     syncing_ = members_;
     syncingParts_.clear();
-    for (Rigidbody* m : syncing_)
-        syncingParts_.insert(syncingParts_.end(), m->colliders().begin(), m->colliders().end());
+    if (stale_) {
+        for (Rigidbody* m : syncing_)
+            syncingParts_.insert(syncingParts_.end(), m->colliders().begin(), m->colliders().end());
+    } else {
+        // The compound holds every member's colliders in that order; its
+        // list is at hand, the members' are not.
+        for (const Child& c : children_)
+            syncingParts_.push_back(c.collider);
+    }
     for (Collider* c : syncingParts_) {
         c->sync(world);
         world.takeOffChangedList(c->watch());
@@ -174,7 +181,9 @@ void BodyGroup::rebuild() {
         if (!own) continue;
         for (int i = 0; i < own->getNumChildShapes(); ++i) {
             next->addChildShape(btTransform::getIdentity(), own->getChildShape(i));
-            children_.push_back({own->getChildTransform(i), m, i});
+            children_.push_back({own->getChildTransform(i), m,
+                                 static_cast<Collider*>(own->getChildShape(i)->getUserPointer()),
+                                 i});
         }
     }
     if (children_.empty()) {

@@ -77,6 +77,7 @@ private:
     struct Child {
         btTransform local;  // in the member's compound
         Rigidbody* member;
+        Collider* collider;
         int index;
     };
     void join(Rigidbody& r);

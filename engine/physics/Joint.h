@@ -49,14 +49,15 @@ protected:
                                                       const btTransform& frameB) = 0;
 
 private:
+    // Each full sync reads these two and the connected body only.
     std::unique_ptr<btTypedConstraint> constraint_;
+    Handle builtWith_;
     Ref<Rigidbody> own_;
     // While built, both bodies list this joint, so these stay valid.
     Rigidbody* ownBuilt_ = nullptr;
     Rigidbody* otherBuilt_ = nullptr;
     btRigidBody* bodyA_ = nullptr;
     btRigidBody* bodyB_ = nullptr;
-    Handle builtWith_;
     bool registered_ = false;
     bool inSolver_ = false;
     int worldSlot_ = -1;

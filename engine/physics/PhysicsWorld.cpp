@@ -479,7 +479,8 @@ void PhysicsWorld::noteGrouped(Collider& c) {
 }
 
 void PhysicsWorld::takeOffChangedList(PhysicsWatch& w) {
-    if (w.listed < 0 || w.list != &changed_) return;
+    // Mostly nothing is listed at a frame's first sync; then no watcher is read.
+    if (changed_.empty() || w.listed < 0 || w.list != &changed_) return;
     changed_[size_t(w.listed)] = nullptr;
     Transform::unlist(w);
 }
