@@ -279,11 +279,9 @@ void OcclusionCuller::uncovered(std::vector<Vec2>& triangles) const {
     triangles.clear();
     // Runs of open cells along each row, joined with the same run in the rows
     // above into one rectangle.
-    struct Run {
-        int from, to, startRow;
-        bool continued;
-    };
-    std::vector<Run> open, next;
+    std::vector<Run>& open = open_;
+    std::vector<Run>& next = next_;
+    open.clear();
     auto emit = [&](const Run& r, int endRow) {
         const Vec2 lo(float(r.from) / float(width_) * 2 - 1,
                       float(r.startRow) / float(height_) * 2 - 1);

@@ -46,6 +46,13 @@ private:
     Vec3 eye_{0.0f};
     float near_ = 0.3f;
     int width_ = 0, height_ = 0;
+    // Open runs of cells along a row, carried between rows while the sky's
+    // pieces are joined; kept so a frame allocates nothing.
+    struct Run {
+        int from, to, startRow;
+        bool continued;
+    };
+    mutable std::vector<Run> open_, next_;
     // 1/w of the nearest occluder covering each cell, 0 for none: the
     // reciprocal is what runs straight across a face.
     std::vector<float> depth_;

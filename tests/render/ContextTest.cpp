@@ -55,12 +55,8 @@ TEST_F(ContextTest, ARendererMadeAfterTheCompilerWasReleasedDrawsTheSameFrame) {
     const std::vector<uint8_t> before = pixels_;
 
     GlProgram::releaseCompiler();
-    engine_->services().remove<Renderer>();
-    renderer_.reset();
-    renderer_ = std::make_shared<Renderer>(*engine_);
-    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
-    engine_->services().provide<Renderer>(renderer_);
-    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    remakeRenderer();
+    if (HasFatalFailure()) return;
     renderFrame();
     EXPECT_EQ(pixels_, before);
     EXPECT_NE(pixel(kWidth / 2 - 55, kHeight / 2).r, pixel(0, 0).r);  // the lit box is there
@@ -94,12 +90,8 @@ TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
     const int built = renderer_->programsBuilt();
     EXPECT_EQ(built, 7);  // lit round, lit flat-faced, unlit textured, night sky
 
-    engine_->services().remove<Renderer>();
-    renderer_.reset();
-    renderer_ = std::make_shared<Renderer>(*engine_);
-    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
-    engine_->services().provide<Renderer>(renderer_);
-    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    remakeRenderer();
+    if (HasFatalFailure()) return;
     renderFrame();
     EXPECT_EQ(pixels_, late);
     EXPECT_EQ(renderer_->programsBuilt(), built - 1) << "the day sky is not drawn any more";

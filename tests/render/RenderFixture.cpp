@@ -33,6 +33,15 @@ void RenderFixture::TearDown() {
     engine_.reset();
 }
 
+void RenderFixture::remakeRenderer() {
+    engine_->services().remove<Renderer>();
+    renderer_.reset();
+    renderer_ = std::make_shared<Renderer>(*engine_);
+    ASSERT_TRUE(renderer_->ready()) << renderer_->error();
+    engine_->services().provide<Renderer>(renderer_);
+    renderer_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+}
+
 void RenderFixture::renderFrame() {
     window_->pollEvents();
     engine_->frame(1.0f / 60.0f);

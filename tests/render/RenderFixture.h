@@ -30,6 +30,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A fresh renderer in place of the current one, on the same context.
+    void remakeRenderer();
     // Draws one frame and reads it back.
     void renderFrame();
     // Pixel of the last frame, (0, 0) at the top-left.
