@@ -23,14 +23,19 @@ inline std::unique_ptr<SdlWindow> openFrameWindow(benchmark::State& state) {
 }
 
 // One iteration per frame: the window's events, `frame`, the swap. Then the
-// frame rate and what the last frame drew.
+// frame rate, the render CPU averaged over the frames (one frame's swings too
+// much to stand for them), and what the last frame drew.
 template <typename Frame>
 void timeFrames(benchmark::State& state, SdlWindow& window, Renderer& renderer, Frame&& frame) {
+    double renderCpuMs = 0;
     for (auto _ : state) {
         window.pollEvents();
         frame();
+        renderCpuMs += renderer.stats().cpuMs;
         window.swapBuffers();
     }
+    if (state.iterations() > 0)
+        state.counters["renderCpuMs"] = renderCpuMs / double(state.iterations());
     // Swaps queue work; the last read-back waits for the GPU to finish it.
     benchmark::DoNotOptimize(renderer.readPixels());
     state.counters["fps"] =

@@ -114,7 +114,6 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["occluded"] = renderer->stats().occluded;
     state.counters["interface"] = renderer->stats().overlayImages;
     state.counters["interfaceKept"] = renderer->stats().overlayKept;
-    state.counters["renderCpuMs"] = renderer->stats().cpuMs;
     if (counting)
         state.counters["screensShaded"] = double(renderer->stats().fragments) /
                                           (double(renderer->width()) * double(renderer->height()));
