@@ -23,13 +23,14 @@ TEST(RunEndTest, SignalsEndARunCleanlyWithItsReport) {
         test::TempDir data;
         const std::string out = data.file("out.txt");
         const std::string log = data.file("vantage.log");
-        // The script waits for the scene, signals, and kills only a game that
-        // did not stop within 60 s (its status then fails the test).
+        // The script waits for the scene and a second more, so its first
+        // frames have run, signals, and kills only a game that did not stop
+        // within 60 s (its status then fails the test).
         const auto run = test::runCommand(
             std::string(VANTAGE_BINARY) + " --headless --scene Menu --seed 1 --report json" +
             " --data-dir " + data.str() + " >" + out + " 2>/dev/null & pid=$!\n" +
             "for i in $(seq 1 1200); do grep -q 'scene loaded' " + log +
-            " 2>/dev/null && break; sleep 0.1; done\n" + "kill -" + signal + " $pid\n" +
+            " 2>/dev/null && break; sleep 0.1; done\n" + "sleep 1\nkill -" + signal + " $pid\n" +
             "for i in $(seq 1 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n" +
             "kill -KILL $pid 2>/dev/null; wait $pid; echo \"status=$?\"");
         EXPECT_NE(run.out.find("status=0"), std::string::npos) << signal << ": " << run.out;
