@@ -79,6 +79,7 @@ Session::Session(AppOptions options) : options_(std::move(options)) {}
 
 Session::~Session() {
     if (menuListener_ && engine_) SceneManager::get().removeSceneLoadedListener(menuListener_);
+    if (trimListener_ && engine_) SceneManager::get().removeSceneLoadedListener(trimListener_);
     if (recorder_) recorder_->finish();
     recorder_.reset();
     engine_.reset();
@@ -173,6 +174,12 @@ bool Session::start(std::string& error) {
         game::Upgradepage::Gunindexvalue = options_.rifle.value_or(0);
         scene = game::Levelshandler::sceneOf(options_.level);
     }
+    // What loading ran once (the GL driver's start, the scene's readers) need
+    // not stay resident through the first frames, when the memory peaks.
+    trimListener_ = scenes.addSceneLoadedListener([](int, const std::string&) {
+        const uint64_t kb = ResidentMemory::releaseCleanFilePages();
+        Log::info("scene loaded; ", kb / 1024, " MB of loaded code pages let go");
+    });
     if (const auto loaded = scenes.loadScene(scene); !loaded) {
         error = loaded.error().what();
         return false;

@@ -78,6 +78,7 @@ private:
     double firstFrameMs_ = -1.0;
     double menuAt_ = -1.0;  // game seconds when the menu scene went live
     uint64_t menuListener_ = 0;
+    uint64_t trimListener_ = 0;
     ScriptedInput* scripted_ = nullptr;  // from process start to the end of the first frame
 };
 

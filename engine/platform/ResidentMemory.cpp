@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+
+#include <sys/mman.h>
 
 #include "engine/core/ReadFile.h"
 
@@ -37,14 +40,54 @@ bool isAddressRange(std::string_view w) {
     return true;
 }
 
-// The path of a mapping's header line, or nothing when the line is not one:
+// The parts of a mapping's header line, or nothing when the line is not one:
 // "start-end perms offset device inode [path]".
-bool mappingPath(std::string_view line, std::string_view& path) {
-    if (!isAddressRange(word(line))) return false;
-    for (int i = 0; i < 4; ++i)
+bool mappingHeader(std::string_view line, std::string_view& range, std::string_view& perms,
+                   std::string_view& path) {
+    range = word(line);
+    if (!isAddressRange(range)) return false;
+    perms = word(line);
+    if (perms.empty()) return false;
+    for (int i = 0; i < 3; ++i)
         if (word(line).empty()) return false;
     path = trim(line);
     return true;
+}
+
+bool mappingPath(std::string_view line, std::string_view& path) {
+    std::string_view range, perms;
+    return mappingHeader(line, range, perms, path);
+}
+
+// The kilobytes of a "Name: N kB" line, or false when it is not that field
+// or its figure cannot be read.
+bool fieldKb(std::string_view line, std::string_view name, uint64_t& kb) {
+    if (line.substr(0, name.size()) != name) return false;
+    line.remove_prefix(name.size());
+    const std::string_view number = word(line);
+    if (number.empty() || number.size() > 12 || trim(line) != "kB") return false;
+    kb = 0;
+    for (char c : number) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        kb = kb * 10 + uint64_t(c - '0');
+    }
+    return true;
+}
+
+bool hexAddress(std::string_view s, uintptr_t& out) {
+    if (s.empty() || s.size() > 16) return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Calls `line` for each line of `text`.
+template <typename F>
+void eachLine(std::string_view text, F&& line) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        line(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
 }
 
 }  // namespace
@@ -64,28 +107,70 @@ bool ResidentMemory::isDriverLibrary(std::string_view path) {
 uint64_t ResidentMemory::driverLibraryKb(std::string_view smaps) {
     uint64_t total = 0;
     bool inDriver = false;
-    while (!smaps.empty()) {
-        const size_t end = std::min(smaps.find('\n'), smaps.size());
-        std::string_view line = smaps.substr(0, end);
-        smaps.remove_prefix(std::min(end + 1, smaps.size()));
+    eachLine(smaps, [&](std::string_view line) {
         std::string_view path;
-        if (mappingPath(line, path)) {
-            inDriver = isDriverLibrary(path);
-            continue;
-        }
-        if (!inDriver || line.substr(0, 4) != "Rss:") continue;
-        line.remove_prefix(4);
-        const std::string_view number = word(line);
-        if (number.empty() || number.size() > 12 || trim(line) != "kB") continue;
         uint64_t kb = 0;
-        bool digits = true;
-        for (char c : number) {
-            digits = digits && std::isdigit(static_cast<unsigned char>(c));
-            kb = kb * 10 + uint64_t(c - '0');
-        }
-        if (digits) total += kb;
-    }
+        if (mappingPath(line, path))
+            inDriver = isDriverLibrary(path);
+        else if (inDriver && fieldKb(line, "Rss:", kb))
+            total += kb;
+    });
     return total;
+}
+
+std::vector<ResidentMemory::Range> ResidentMemory::cleanFileMappings(std::string_view smaps) {
+    std::vector<Range> out;
+    // The mapping being read: a candidate until a field says otherwise.
+    Range current;
+    bool candidate = false, anonymousSeen = false;
+    auto close = [&] {
+        if (candidate && anonymousSeen && current.residentKb > 0) out.push_back(current);
+        candidate = false;
+    };
+    eachLine(smaps, [&](std::string_view line) {
+        std::string_view range, perms, path;
+        if (mappingHeader(line, range, perms, path)) {
+            close();
+            const size_t dash = range.find('-');
+            current = Range{};
+            anonymousSeen = false;
+            // A file by its absolute path (not [heap], [vdso] or a deleted
+            // file), readable, never writable, private.
+            candidate = perms.size() == 4 && perms[0] == 'r' && perms[1] == '-' &&
+                        perms[3] == 'p' && !path.empty() && path.front() == '/' &&
+                        path.find(" (deleted)") == std::string_view::npos &&
+                        hexAddress(range.substr(0, dash), current.begin) &&
+                        hexAddress(range.substr(dash + 1), current.end) &&
+                        current.begin < current.end;
+            return;
+        }
+        uint64_t kb = 0;
+        if (!candidate) return;
+        if (fieldKb(line, "Rss:", kb)) {
+            current.residentKb = kb;
+        } else if (fieldKb(line, "Anonymous:", kb)) {
+            // A page copied on write (a relocated table) holds what the file does not.
+            anonymousSeen = true;
+            if (kb != 0) candidate = false;
+        } else if (fieldKb(line, "Private_Dirty:", kb) && kb != 0) {
+            candidate = false;
+        }
+    });
+    close();
+    return out;
+}
+
+uint64_t ResidentMemory::releaseCleanFilePages() {
+    const auto text = readRegularFile("/proc/self/smaps", kMaxSmapsBytes);
+    if (!text) return 0;
+    uint64_t released = 0;
+    for (const Range& r : cleanFileMappings(*text)) {
+        // Only our own page table entries go; the pages stay in the page
+        // cache, so what runs again is mapped back without reading the disk.
+        if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0)
+            released += r.residentKb;
+    }
+    return released;
 }
 
 double ResidentMemory::driverLibraryMb() {

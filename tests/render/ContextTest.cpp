@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ResidentMemory.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
@@ -60,6 +61,27 @@ TEST_F(ContextTest, ARendererMadeAfterTheCompilerWasReleasedDrawsTheSameFrame) {
     renderFrame();
     EXPECT_EQ(pixels_, before);
     EXPECT_NE(pixel(kWidth / 2 - 55, kHeight / 2).r, pixel(0, 0).r);  // the lit box is there
+}
+
+// A loaded scene lets the pages of the driver's code go; the driver maps
+// back what it runs: a new renderer compiles every program and its
+// rasteriser code again and draws the same frame.
+TEST_F(ContextTest, TheDriverRunsOnAfterItsLoadedCodePagesWentAndDrawsTheSameFrame) {
+    makeCamera(Vec3(0, 0, 5));
+    auto* round = makeBox(Vec3(1, 0, 0), Color(0.2f, 0.6f, 0.9f, 1));
+    round->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+    round->getComponent<MeshRenderer>()->material->lit = true;
+    makeBox(Vec3(-1, 0, 0), Color(0.8f, 0.3f, 0.2f, 1));
+    renderFrame();
+    const std::vector<uint8_t> before = pixels_;
+
+    GlProgram::releaseCompiler();
+    EXPECT_GT(ResidentMemory::releaseCleanFilePages(), 1024u);
+    remakeRenderer();
+    if (HasFatalFailure()) return;
+    renderFrame();
+    EXPECT_EQ(pixels_, before);
+    EXPECT_NE(pixel(kWidth / 2 + 55, kHeight / 2).b, pixel(0, 0).b);  // the sphere is there
 }
 
 // Programs are built by the first frame that draws with them: an unlit box
