@@ -50,6 +50,11 @@ constexpr size_t kOcclusionMinItems = 64;
 constexpr float kOccluderPixels = 100.0f;
 constexpr size_t kMaxOccluders = 256;
 constexpr int kOcclusionWidth = 160;
+// A software rasteriser (Mesa's llvmpipe) bins a frame's triangles on the
+// calling thread and its rasteriser threads start only on a flush: handed
+// over in pieces, they shade the first ones while the rest are binned. A
+// tiling GPU would instead store and reload its tiles on each, so only there.
+constexpr int kSoftwareFlushTriangles = 3000;
 
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -170,6 +175,10 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     glSamplerParameteri(magnifySampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(magnifySampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    const std::string name = glRendererName();
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
+        flushTriangles_ = kSoftwareFlushTriangles;
+
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     setScreenSize(viewport[2], viewport[3]);
@@ -234,6 +243,13 @@ bool Renderer::countFragments(bool on) {
 std::string Renderer::glRendererName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "unknown";
+}
+
+void Renderer::flush() {
+    if (flushTriangles_ == 0 || unflushed_ == 0) return;
+    glFlush();
+    unflushed_ = 0;
+    ++stats_.flushes;
 }
 
 void Renderer::setScreenSize(int width, int height) {
@@ -332,8 +348,15 @@ void Renderer::render() {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glEnable(GL_SCISSOR_TEST);
-    for (Camera* camera : Camera::allCameras())
-        drawCamera(*camera, look);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        // A camera that clears nothing draws over the depth left before it.
+        bool depthKept = false;
+        for (size_t j = i + 1; j < cameras.size(); ++j)
+            depthKept = depthKept || (cameras[j]->clearFlags == CameraClearFlags::Nothing &&
+                                      cameras[j]->targetTexture == cameras[i]->targetTexture);
+        drawCamera(*cameras[i], look, depthKept);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glScissor(0, 0, width_, height_);
@@ -351,7 +374,8 @@ void Renderer::render() {
     stats_.cpuMs = threadCpuMs() - start;
 }
 
-void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
+void Renderer::drawCamera(Camera& camera, const RenderLook& look, bool depthKept) {
+    const bool partialClear = camera.clearFlags == CameraClearFlags::Depth && !depthKept;
     if (camera.targetTexture) {
         GpuCache::RenderTarget* target = cache_.renderTarget(camera.targetTexture);
         if (!target) return;
@@ -384,13 +408,17 @@ void Renderer::drawCamera(Camera& camera, const RenderLook& look) {
             break;
         }
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // Cleared by drawItems where the camera draws, unless a camera
+            // after it keeps this depth: a whole screen's clear costs the
+            // software rasteriser about a millisecond.
+            if (!partialClear) glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Nothing:
             break;
     }
     drawItems(camera, view, camera.projectionMatrix(), look,
-              camera.clearFlags == CameraClearFlags::Skybox);
+              camera.clearFlags == CameraClearFlags::Skybox, partialClear);
+    flush();
 }
 
 void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook& look,
@@ -436,7 +464,7 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
 }
 
 void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
-                         const RenderLook& look, bool sky) {
+                         const RenderLook& look, bool sky, bool clearWhereDrawn) {
     const auto planes = frustumPlanes(projection * view);
     const Vec3 eye = camera.transform().position();
     // Round shapes that cover a few pixels are drawn in fewer triangles, and
@@ -472,6 +500,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         if (sky) drawSky(camera, view, look);
         return;
     }
+    if (clearWhereDrawn) clearDepthUnder(camera, projection * view, opaque, transparent);
     // Batched by mesh and surface; near instances first within a batch so the
     // depth test rejects hidden pixels before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
@@ -539,6 +568,8 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         ++stats_.drawCalls;
         stats_.instances += int(count);
         stats_.triangles += gpu.indexCount / 3 * int(count);
+        unflushed_ += gpu.indexCount / 3 * int(count);
+        if (unflushed_ >= flushTriangles_) flush();
     };
 
     glDisable(GL_BLEND);
@@ -571,6 +602,51 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+}
+
+void Renderer::clearDepthUnder(const Camera& camera, const Mat4& viewProjection,
+                               const std::vector<uint32_t>& opaque,
+                               const std::vector<uint32_t>& transparent) {
+    const Rect r = camera.pixelRect();
+    const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
+    const GLint w = GLint(std::lround(r.width)), h = GLint(std::lround(r.height));
+    // The pixels under the items' bounding boxes, a pixel wider all round;
+    // the whole view as soon as one reaches behind the eye.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool whole = false;
+    for (const auto* list : {&opaque, &transparent})
+        for (uint32_t i = 0; i < list->size() && !whole; ++i) {
+            const uint32_t item = (*list)[i];
+            const Mesh& mesh = **meshes_[item];
+            const Mat4 m = viewProjection * items_[item].model;
+            for (int c = 0; c < 8 && !whole; ++c) {
+                const Vec3 corner((c & 1 ? mesh.boundsMax : mesh.boundsMin).x,
+                                  (c & 2 ? mesh.boundsMax : mesh.boundsMin).y,
+                                  (c & 4 ? mesh.boundsMax : mesh.boundsMin).z);
+                const Vec4 p = m * Vec4(corner, 1.0f);
+                if (!(p.w > 1e-6f)) {
+                    whole = true;
+                    break;
+                }
+                const float px = (p.x / p.w * 0.5f + 0.5f) * float(w);
+                const float py = (p.y / p.w * 0.5f + 0.5f) * float(h);
+                x0 = std::min(x0, px);
+                x1 = std::max(x1, px);
+                y0 = std::min(y0, py);
+                y1 = std::max(y1, py);
+            }
+        }
+    GLint cx = 0, cy = 0, cw = w, ch = h;
+    if (!whole) {
+        cx = std::clamp(GLint(std::floor(x0)) - 1, 0, w);
+        cy = std::clamp(GLint(std::floor(y0)) - 1, 0, h);
+        cw = std::clamp(GLint(std::ceil(x1)) + 1, 0, w) - cx;
+        ch = std::clamp(GLint(std::ceil(y1)) + 1, 0, h) - cy;
+    }
+    if (cw <= 0 || ch <= 0) return;
+    glScissor(x + cx, y + cy, cw, ch);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glScissor(x, y, w, h);
 }
 
 bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,

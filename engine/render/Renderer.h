@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ public:
         int triangles = 0;  // of meshes, every camera
         // Things in view left out as hidden behind others, every camera.
         int occluded = 0;
+        // Times the frame's work was handed to the rasteriser before its end.
+        int flushes = 0;
         int overlayImages = 0;
         // Interface runs shown from the kept picture of the still interface.
         int overlayKept = 0;
@@ -77,6 +80,11 @@ public:
     // Leaves out what the biggest boxes in view hide (on by default); the
     // picture is the same either way.
     void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
+    // Hands the world's drawing to the rasteriser each time about this many
+    // triangles were asked for, and after each camera; 0 never (the default
+    // but on a software rasteriser). The picture is the same either way.
+    void setFlushTriangles(int triangles) { flushTriangles_ = std::max(triangles, 0); }
+    int flushTriangles() const { return flushTriangles_; }
 
     // Extra interface drawn over the canvases (tools, tests).
     using OverlaySource = std::function<void(Overlay&)>;
@@ -88,12 +96,17 @@ private:
     bool collect();
     // Builds the programs the gathered items and the sky need.
     void buildPrograms(const RenderLook& look);
-    void drawCamera(Camera& camera, const RenderLook& look);
+    // `depthKept`: a camera after it draws over the depth it leaves.
+    void drawCamera(Camera& camera, const RenderLook& look, bool depthKept);
     // Over `pieces` (triangles in device coordinates), or the whole view.
     void drawSky(const Camera& camera, const Mat4& view, const RenderLook& look,
                  const std::vector<Vec2>* pieces = nullptr);
     void drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
-                   const RenderLook& look, bool sky);
+                   const RenderLook& look, bool sky, bool clearWhereDrawn);
+    // Clears the depth under what the lists hold, and nowhere else.
+    void clearDepthUnder(const Camera& camera, const Mat4& viewProjection,
+                         const std::vector<uint32_t>& opaque,
+                         const std::vector<uint32_t>& transparent);
     // Leaves out what the biggest boxes hide; false when there were none.
     bool cullHidden(const Camera& camera, const Mat4& viewProjection, std::vector<uint32_t>& opaque,
                     std::vector<uint32_t>& transparent);
@@ -149,6 +162,9 @@ private:
     std::vector<uint32_t> occluders_;
     OcclusionCuller culler_;
     bool occlusionCulling_ = true;
+    int flushTriangles_ = 0;
+    int unflushed_ = 0;  // triangles asked for since the last flush
+    void flush();
     Overlay overlay_;
     // The interface that stays the same from frame to frame is drawn once into
     // `layerTexture_` and shown from there: one plain copy per pixel instead of

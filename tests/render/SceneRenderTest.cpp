@@ -419,4 +419,106 @@ TEST_F(SceneRender, CountsTheFragmentsOfTheFrameBeforeLast) {
     renderer_->countFragments(false);
 }
 
+// Handing the frame to the rasteriser in pieces changes nothing in the
+// picture: opaque and see-through things, the sky, a depth-only camera over
+// the main one and a render target shown in the interface.
+TEST_F(SceneRender, FrameHandedOverInPiecesLooksTheSame) {
+    GameObject* main = makeCamera(Vec3(0, 2, -8), Vec3(10, 0, 0));
+    main->getComponent<Camera>()->cullingMask = ~(1 << 9);
+    for (int i = 0; i < 12; ++i)
+        makeBox(Vec3(float(i % 4) * 1.5f - 2.25f, float(i / 4) * 1.2f, float(i % 3)),
+                Color(0.2f + 0.06f * float(i), 0.5f, 1.0f - 0.07f * float(i)), Vec3(1.1f));
+    GameObject* ball = makeBox(Vec3(0.5f, 1, -3), Color(0, 1, 0, 0.5f), Vec3(1.5f));
+    ball->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+    ball->getComponent<MeshRenderer>()->material->transparent = true;
+    GameObject* weapon = makeCamera(Vec3(0, 2, -8), Vec3(10, 0, 0));
+    weapon->setTag("Untagged");
+    auto* wc = weapon->getComponent<Camera>();
+    wc->depth = 1;
+    wc->clearFlags = CameraClearFlags::Depth;
+    wc->cullingMask = 1 << 9;
+    makeBox(Vec3(0.8f, 1.5f, -6.5f), Color(1, 0, 0), Vec3(0.3f), 9);
+    auto target = Texture::makeRenderTarget("map", 64, 64);
+    mapCamera(target)->backgroundColor = Color(0, 0.3f, 0);
+    OverlayImage raw = OverlayImage::fromRect({10, 10, 80, 80});
+    raw.texture = target;
+    auto frame = [&](int triangles) {
+        renderer_->setFlushTriangles(triangles);
+        renderer_->overlay().add(raw);
+        renderFrame();
+        return pixels_;
+    };
+    const std::vector<uint8_t> whole = frame(0);
+    EXPECT_EQ(renderer_->stats().flushes, 0);
+    struct Case {
+        int triangles, minFlushes;
+    };
+    // Every draw, every few, and once for each camera that drew.
+    for (const Case c : {Case{1, 5}, Case{30, 3}, Case{1000000, 3}}) {
+        EXPECT_EQ(frame(c.triangles), whole) << "every " << c.triangles;
+        EXPECT_GE(renderer_->stats().flushes, c.minFlushes) << "every " << c.triangles;
+    }
+}
+
+// A depth-only camera clears the depth only where it draws, so over the main
+// camera's wall its things show wherever they show without the wall: in the
+// middle, cut by the view's edge, turned, round, and reaching behind the eye.
+TEST_F(SceneRender, DepthOnlyCameraClearsWhereItDraws) {
+    GameObject* main = makeCamera(Vec3(0, 0, -5));
+    main->getComponent<Camera>()->cullingMask = ~(1 << 9);
+    GameObject* wall = makeBox(Vec3(0, 0, -2), Color(0, 0, 1), Vec3(8, 8, 0.5f));
+    GameObject* weapon = makeCamera(Vec3(0, 0, -5));
+    weapon->setTag("Untagged");
+    auto* wc = weapon->getComponent<Camera>();
+    wc->depth = 1;
+    wc->clearFlags = CameraClearFlags::Depth;
+    wc->cullingMask = 1 << 9;
+    struct Case {
+        const char* what;
+        Vec3 position, euler, scale;
+        Primitive shape;
+    };
+    const Case cases[] = {
+        {"in the middle", Vec3(0.3f, 0.2f, 0), Vec3(0), Vec3(1), Primitive::Box},
+        {"cut by the edge", Vec3(3.6f, -1.2f, 0), Vec3(0), Vec3(1.5f), Primitive::Box},
+        {"turned", Vec3(-1, 0.5f, 0), Vec3(30, 45, 10), Vec3(0.4f, 0.4f, 2.5f), Primitive::Box},
+        {"round", Vec3(-1.5f, -0.8f, 0), Vec3(0), Vec3(1.2f), Primitive::Sphere},
+        {"reaching behind the eye", Vec3(0.6f, -0.4f, -4.6f), Vec3(0), Vec3(0.2f, 0.2f, 2),
+         Primitive::Box},
+    };
+    for (const Case& c : cases) {
+        GameObject* item = makeBox(c.position, Color(1, 0, 0), c.scale, 9);
+        item->transform().setEulerAngles(c.euler);
+        item->getComponent<MeshRenderer>()->primitive = c.shape;
+        wall->setActive(false);
+        renderFrame();
+        const std::vector<uint8_t> alone = pixels_;
+        wall->setActive(true);
+        renderFrame();
+        int shown = 0, lost = 0;
+        for (size_t p = 0; p < alone.size(); p += 4) {
+            if (alone[p] < 200 || alone[p + 2] > 60) continue;
+            ++shown;
+            lost += !std::equal(alone.begin() + ptrdiff_t(p), alone.begin() + ptrdiff_t(p + 3),
+                                pixels_.begin() + ptrdiff_t(p));
+        }
+        EXPECT_GT(shown, 50) << c.what;
+        EXPECT_EQ(lost, 0) << c.what;
+        item->setActive(false);
+    }
+    // A camera after it that clears nothing draws over the depth it leaves:
+    // beside its things, that is cleared too.
+    GameObject* overlay = makeCamera(Vec3(0, 0, -5));
+    overlay->setTag("Untagged");
+    auto* oc = overlay->getComponent<Camera>();
+    oc->depth = 2;
+    oc->clearFlags = CameraClearFlags::Nothing;
+    oc->cullingMask = 1 << 10;
+    makeBox(Vec3(0.5f, 0.2f, 0), Color(1, 0, 0), Vec3(0.5f), 9);
+    makeBox(Vec3(-2, 1, 0), Color(0, 1, 0), Vec3(1), 10);  // behind the wall
+    renderFrame();
+    const Vec3 s = main->getComponent<Camera>()->worldToScreenPoint(Vec3(-2, 1, -0.5f));
+    EXPECT_GT(pixel(int(s.x), kHeight - 1 - int(s.y)).g, 200);
+}
+
 }  // namespace vantage::test
