@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ResidentMemory.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/PngFile.h"
@@ -77,6 +78,9 @@ int runWindowed(const AppOptions& given) {
     auto window = SdlWindow::open(windowOptions, error);
     if (!window) return fail(error + " (run with --headless where there is no display)");
     Application::setFullScreen(options.fullscreen);
+    // The GL driver's start (LLVM registering itself) runs once: its pages
+    // need not stay while the first scene loads.
+    ResidentMemory::releaseCleanFilePages();
 
     // One session after another in the same window: the end panel's REPLAY
     // plays the attempt just kept, and leaving a replay for the menu goes
