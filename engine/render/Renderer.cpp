@@ -100,11 +100,13 @@ void pushItem(std::vector<float>& out, const Mat4& model, const Color& color,
     out.insert(out.end(), {emissive.r, emissive.g, emissive.b, 0.0f});
 }
 
-// Index into `shaders::kMeshVariants`.
-int meshVariant(bool lit, bool textured, bool faceNormals) {
+// Index into `shaders::kMeshVariants`; `fogFree` counts only for faces lit
+// from their normals.
+int meshVariant(bool lit, bool textured, bool faceNormals, bool fogFree = false) {
     const int t = textured ? 1 : 0;
     if (!lit) return 2 * t;
-    return faceNormals ? 4 + t : 1 + 2 * t;
+    if (faceNormals) return (fogFree ? 6 : 4) + t;
+    return 1 + 2 * t;
 }
 
 float nightOf(const RenderLook& look) {
@@ -310,10 +312,18 @@ void Renderer::buildPrograms(const RenderLook& look) {
     // Built before anything is drawn and the compiler let go at once: the
     // driver's first draws compile code of their own, and its compiler's data
     // must not still be held then.
+    // Flat-faced lit things nearer than the fog's start go without it.
+    const bool near = fogFreeNear_ && (!look.fog || look.fogStart > 0);
+    const bool far = look.fog || !fogFreeNear_;
     for (const DrawItem& item : items_)
-        for (const Mesh* mesh = item.mesh.get(); mesh; mesh = mesh->lowDetail.get())
-            meshProgram(meshVariant(item.material->lit, item.material->texture != nullptr,
-                                    mesh->normals.size() == mesh->positions.size()));
+        for (const Mesh* mesh = item.mesh.get(); mesh; mesh = mesh->lowDetail.get()) {
+            const bool faces = mesh->normals.size() == mesh->positions.size();
+            const bool textured = item.material->texture != nullptr;
+            if (!faces || !item.material->lit || far)
+                meshProgram(meshVariant(item.material->lit, textured, faces));
+            if (faces && item.material->lit && near)
+                meshProgram(meshVariant(true, textured, true, true));
+        }
     for (const Camera* camera : Camera::allCameras())
         if (camera->clearFlags == CameraClearFlags::Skybox) {
             skyProgram(nightOf(look) > 0);
@@ -476,6 +486,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
     distances_.resize(items_.size());
     meshes_.resize(items_.size());
     pixels_.resize(items_.size());
+    fogFree_.resize(items_.size());
     std::vector<uint32_t> opaque, transparent;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
@@ -492,6 +503,11 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         meshes_[i] = mesh;
         distances_[i] = squared;
         pixels_[i] = pixels;
+        // Wholly nearer than where the fog starts, a hair inside for rounding,
+        // it has none: its faces need not find their distance.
+        fogFree_[i] = fogFreeNear_ && item.material->lit &&
+                      (*mesh)->normals.size() == (*mesh)->positions.size() &&
+                      (!look.fog || distance + item.radius < look.fogStart * 0.999f);
         (item.material->transparent ? transparent : opaque).push_back(i);
     }
     const bool culled = occlusionCulling_ && opaque.size() >= kOcclusionMinItems &&
@@ -509,6 +525,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         if (x.material->texture != y.material->texture)
             return x.material->texture < y.material->texture;
         if (x.material->lit != y.material->lit) return x.material->lit < y.material->lit;
+        if (fogFree_[a] != fogFree_[b]) return fogFree_[a] > fogFree_[b];  // the near first
         return distances_[a] < distances_[b];
     });
     std::sort(transparent.begin(), transparent.end(),
@@ -554,7 +571,9 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         const DrawItem& first = items_[index];
         const GpuCache::GpuMesh& gpu = cache_.mesh(*meshes_[index], instanceBuffer_);
         const uint32_t texture = cache_.texture(first.material->texture);
-        if (!useProgram(meshVariant(first.material->lit, texture != 0, gpu.normals))) return;
+        if (!useProgram(
+                meshVariant(first.material->lit, texture != 0, gpu.normals, fogFree_[index])))
+            return;
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -580,7 +599,8 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
             const DrawItem& next = items_[opaque[j]];
             if (*meshes_[opaque[j]] != *meshes_[opaque[i]] ||
                 next.material->texture != first.material->texture ||
-                next.material->lit != first.material->lit)
+                next.material->lit != first.material->lit ||
+                fogFree_[opaque[j]] != fogFree_[opaque[i]])
                 break;
             ++j;
         }

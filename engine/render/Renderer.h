@@ -83,6 +83,10 @@ public:
     // Hands the world's drawing to the rasteriser each time about this many
     // triangles were asked for, and after each camera; 0 never (the default
     // but on a software rasteriser). The picture is the same either way.
+    // Draws flat-faced lit things that lie wholly nearer than the fog's start
+    // with a shader that leaves the fog out (on by default); the picture is
+    // the same either way.
+    void setFogFreeNear(bool on) { fogFreeNear_ = on; }
     void setFlushTriangles(int triangles) { flushTriangles_ = std::max(triangles, 0); }
     int flushTriangles() const { return flushTriangles_; }
 
@@ -139,7 +143,7 @@ private:
     GlProgram* skyProgram(bool night);
     GlProgram* program(GlProgram& program, unsigned bit, const char* vertex, const char* fragment,
                        const char* defines);
-    std::array<GlProgram, 6> meshPrograms_;
+    std::array<GlProgram, 8> meshPrograms_;
     std::array<GlProgram, 2> skyPrograms_;
     GlProgram overlayProgram_;
     unsigned failedPrograms_ = 0;
@@ -159,6 +163,9 @@ private:
     std::vector<const std::shared_ptr<Mesh>*> meshes_;
     // Radius each item covers on screen, in pixels, for the current camera.
     std::vector<float> pixels_;
+    // Whether each item goes without fog for the current camera.
+    std::vector<uint8_t> fogFree_;
+    bool fogFreeNear_ = true;
     std::vector<uint32_t> occluders_;
     OcclusionCuller culler_;
     bool occlusionCulling_ = true;

@@ -23,7 +23,9 @@ uniform vec3 uAmbient;
 flat out vec3 vLight;  // what the face's light multiplies its colour by
 #endif
 // Colour and glow are the instance's own: flat, so no pixel interpolates them.
+#ifndef NO_FOG
 out vec3 vViewPosition;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -32,7 +34,9 @@ flat out vec3 vEmissive;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
+#ifndef NO_FOG
     vViewPosition = viewPosition.xyz;
+#endif
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -58,7 +62,9 @@ void main() {
 // variants (LIT, TEXTURED defined or not): a software rasteriser runs both
 // sides of a branch, so a surface pays only for what it uses.
 inline constexpr const char* kMeshFragment = R"(
+#ifndef NO_FOG
 in vec3 vViewPosition;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -90,20 +96,29 @@ void main() {
     color = base.rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * sun);
 #endif
     color += vEmissive;
+#ifdef NO_FOG
+    fragColor = vec4(color, base.a);
+#else
     float distance = length(vViewPosition);
     float fog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
+#endif
 }
 )";
 
 // The mesh shader's variants, indexed by lit (1) + textured (2) + lit by
-// per-vertex face normals (4, lit only).
-inline constexpr const char* kMeshVariants[6] = {"",
+// per-vertex face normals (4, lit only), then those lit by face normals
+// without fog (6, 7): with no fog to find, no pixel of theirs interpolates
+// anything but its depth.
+inline constexpr const char* kMeshVariants[8] = {"",
                                                  "#define LIT\n",
                                                  "#define TEXTURED\n",
                                                  "#define LIT\n#define TEXTURED\n",
                                                  "#define FACE_NORMALS\n",
-                                                 "#define FACE_NORMALS\n#define TEXTURED\n"};
+                                                 "#define FACE_NORMALS\n#define TEXTURED\n",
+                                                 "#define FACE_NORMALS\n#define NO_FOG\n",
+                                                 "#define FACE_NORMALS\n#define TEXTURED\n"
+                                                 "#define NO_FOG\n"};
 
 // Corners in normalised device coordinates: one triangle over the whole
 // view, or the pieces of it no occluder covers.

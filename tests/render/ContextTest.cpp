@@ -110,7 +110,7 @@ TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
     renderFrame();
     const std::vector<uint8_t> late = pixels_;
     const int built = renderer_->programsBuilt();
-    EXPECT_EQ(built, 7);  // lit round, lit flat-faced, unlit textured, night sky
+    EXPECT_EQ(built, 8);  // lit round, lit flat-faced near and far, unlit textured, night sky
 
     remakeRenderer();
     if (HasFatalFailure()) return;

@@ -521,4 +521,46 @@ TEST_F(SceneRender, DepthOnlyCameraClearsWhereItDraws) {
     EXPECT_GT(pixel(int(s.x), kHeight - 1 - int(s.y)).g, 200);
 }
 
+// Flat-faced lit things wholly nearer than the fog's start are drawn without
+// the fog's sums, and look as they do with them: near, reaching past the
+// start, in the fog, past its end, textured, and with the fog off.
+TEST_F(SceneRender, ThingsBeforeTheFogLookTheSameWithoutIt) {
+    makeCamera(Vec3(0, 2, -2), Vec3(5, 0, 0));
+    GameObject* sun = GameObject::create("Sun");
+    sun->addComponent<Light>();
+    sun->transform().setEulerAngles(Vec3(35, -50, 0));
+    auto* look = GameObject::create("Look")->addComponent<RenderSettings>();
+    look->fogStart = 20;
+    look->fogEnd = 60;
+    auto lit = [&](Vec3 at, Vec3 size, Color color, float turn = 35) {
+        GameObject* g = makeBox(at, color, size);
+        g->transform().setEulerAngles(Vec3(10, turn, 0));
+        g->getComponent<MeshRenderer>()->material->lit = true;
+        return g;
+    };
+    lit(Vec3(-3, 1, 6), Vec3(2), Color(0.9f, 0.3f, 0.2f));  // near
+    // Its middle before the start, its far end, in sight, past it.
+    lit(Vec3(3, 1, 15), Vec3(1, 2, 20), Color(0.2f, 0.8f, 0.3f), 0);
+    lit(Vec3(-8, 2, 38), Vec3(8), Color(0.3f, 0.3f, 0.9f));   // in the fog
+    lit(Vec3(10, 4, 80), Vec3(10), Color(0.9f, 0.9f, 0.2f));  // past the end
+    GameObject* tex = lit(Vec3(0.5f, 0, 4), Vec3(1), Color::white());
+    const uint8_t checks[16] = {255, 255, 255, 255, 40,  40,  40,  255,
+                                40,  40,  40,  255, 255, 255, 255, 255};
+    tex->getComponent<MeshRenderer>()->material->texture =
+        Texture::fromPixels("checks", 2, 2, std::vector<uint8_t>(checks, checks + 16));
+    for (const bool fog : {true, false}) {
+        look->fog = fog;
+        renderer_->setFogFreeNear(false);
+        renderFrame();
+        const std::vector<uint8_t> fogged = pixels_;
+        renderer_->setFogFreeNear(true);
+        renderFrame();
+        ASSERT_EQ(pixels_.size(), fogged.size());
+        int differ = 0;
+        for (size_t p = 0; p < pixels_.size(); ++p)
+            differ += std::abs(int(pixels_[p]) - int(fogged[p])) > 1;
+        EXPECT_EQ(differ, 0) << (fog ? "fog on" : "fog off");
+    }
+}
+
 }  // namespace vantage::test
