@@ -1,5 +1,6 @@
 // Frame cost of a level-sized scene: 300 meshes (primitives and composite
-// parts), a main and a weapon camera, and 50 interface images, at 1280 x 720.
+// parts), a main and a weapon camera, and 50 interface images, at 1280 x 720;
+// then the same through the scope, and under a hit's full-screen wash.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,7 +94,45 @@ void buildInterface() {
     }
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// What a frame adds over the plain view: the scope (its picture over the
+// screen, the view narrowed as the first rifle zooms), or a hit's wash
+// shown as being shot tints it: a light, a bad and a grave wound.
+enum class Extra { None, Scope, Vignette, Panel, White };
+
+GameObject* fullScreen(const char* name) {
+    GameObject* canvas = GameObject::create(name);
+    canvas->addComponent<Canvas>()->sortingOrder = 1;
+    GameObject* g = GameObject::create(name, &canvas->transform());
+    auto* r = g->addComponent<RectTransform>();
+    r->anchorMin = Vec2(0);
+    r->anchorMax = Vec2(1);
+    r->sizeDelta = Vec2(0);
+    return g;
+}
+
+void addExtra(Extra extra, int height) {
+    if (extra == Extra::None) return;
+    GameObject* g = fullScreen("Extra");
+    auto* image = g->addComponent<Image>();
+    if (extra == Extra::Scope) {
+        // As the HUD places it: 2560 x 1080 round the middle, as tall as the screen.
+        auto* r = g->getComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = Vec2(0.5f);
+        r->sizeDelta = Vec2(float(height) * 2560.0f / 1080.0f, float(height));
+        image->sprite = Assets::get<Sprite>("scope");
+        Camera* eye = Camera::main();
+        eye->fieldOfView = 8.5f;
+        eye->transform().setEulerAngles(Vec3(8, 4, 0));
+        return;
+    }
+    const char* sprite = extra == Extra::Vignette ? "vignette"
+                         : extra == Extra::Panel  ? "panel"
+                                                  : "white";
+    image->sprite = Assets::get<Sprite>(sprite);
+    image->color = Color(0.8f, 0.05f, 0.05f, 0.45f);
+}
+
+void renderFrame(benchmark::State& state, Extra extra) {
     auto window = bench::openFrameWindow(state);
     if (!window) return;
     Engine engine;
@@ -107,6 +146,7 @@ void BM_RenderFrame(benchmark::State& state) {
     const bool counting = renderer->countFragments(true);
     buildScene();
     buildInterface();
+    addExtra(extra, window->drawableHeight());
     engine.runFrames(3);
     window->swapBuffers();
     bench::timeFrames(state, *window, *renderer, [&] { engine.frame(1.0f / 60.0f); });
@@ -119,7 +159,26 @@ void BM_RenderFrame(benchmark::State& state) {
                                           (double(renderer->width()) * double(renderer->height()));
     state.SetLabel(Renderer::glRendererName());
 }
+
+void BM_RenderFrame(benchmark::State& state) {
+    renderFrame(state, Extra::None);
+}
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderScoped(benchmark::State& state) {
+    renderFrame(state, Extra::Scope);
+}
+BENCHMARK(BM_RenderScoped)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// 0 the light wound's vignette, 1 the bad one's panel, 2 the grave one's white.
+void BM_RenderHitFlash(benchmark::State& state) {
+    renderFrame(state, Extra(int(Extra::Vignette) + int(state.range(0))));
+}
+BENCHMARK(BM_RenderHitFlash)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace vantage
