@@ -26,6 +26,7 @@ constexpr float kQuarter = kTau / 4;
 void Overlay::clear() {
     vertices_.clear();
     batches_.clear();
+    openings_.clear();
     images_ = 0;
 }
 
@@ -125,6 +126,15 @@ void Overlay::sliced(const OverlayImage& image) {
                  {us[i + 1], vs[j + 1]});
 }
 
+void Overlay::noteOpening(const OverlayImage& image) {
+    const Texture& t = *image.texture;
+    if (t.openRadius <= 0 || image.color.a < 1 || image.axisX.y != 0 || image.axisY.x != 0) return;
+    const Vec2 a = image.origin, b = image.origin + image.axisX + image.axisY;
+    const Vec2 radii(std::abs(image.axisX.x) * t.openRadius / float(t.pictureWidth()),
+                     std::abs(image.axisY.y) * t.openRadius / float(t.height));
+    openings_.push_back({glm::min(a, b), glm::max(a, b), (a + b) * 0.5f, radii});
+}
+
 void Overlay::withMargins(const OverlayImage& image) {
     const Texture& t = *image.texture;
     const float side = float(t.margin) / float(t.pictureWidth());
@@ -144,9 +154,12 @@ void Overlay::add(const OverlayImage& image) {
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     switch (image.fill) {
         case OverlayFill::None:
-            if (image.border != Vec4(0.0f))
+            if (image.border != Vec4(0.0f)) {
                 sliced(image);
-            else if (image.texture && image.texture->margin > 0 && image.uv == Rect{0, 0, 1, 1})
+                return;
+            }
+            if (image.texture && image.uv == Rect{0, 0, 1, 1}) noteOpening(image);
+            if (image.texture && image.texture->margin > 0 && image.uv == Rect{0, 0, 1, 1})
                 withMargins(image);
             else
                 quad(image, {0, 0}, {1, 1}, {0, 0}, {1, 1});

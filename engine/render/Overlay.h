@@ -61,12 +61,21 @@ public:
         bool magnified = true;
     };
 
+    // An opaque picture with a round opening (`Texture::openRadius`), upright
+    // and untinted by any transparency: whatever is under it shows only
+    // through the opening, an ellipse on screen.
+    struct Opening {
+        Vec2 lo, hi;  // the whole picture's bounds
+        Vec2 centre, radii;
+    };
+
     void clear();
     void add(const OverlayImage& image);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
     size_t imageCount() const { return images_; }
+    const std::vector<Opening>& openings() const { return openings_; }
 
 private:
     // `local` points are 0-1 across the image; uv follows them into the texture.
@@ -82,9 +91,11 @@ private:
     // of its texture (both 0-1 extents) shows the texture magnified.
     void scale(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
     Batch& batchFor(const std::shared_ptr<Texture>& texture);
+    void noteOpening(const OverlayImage& image);
 
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<Opening> openings_;
     size_t images_ = 0;
 };
 

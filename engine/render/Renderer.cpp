@@ -358,6 +358,10 @@ void Renderer::render() {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glEnable(GL_SCISSOR_TEST);
+    // The interface first: the world is not drawn where it covers the screen.
+    painter_.paint(UiDrawList::collect(), overlay_);
+    if (overlaySource_) overlaySource_(overlay_);
+    findSeen();
     const std::vector<Camera*> cameras = Camera::allCameras();
     for (size_t i = 0; i < cameras.size(); ++i) {
         // A camera that clears nothing draws over the depth left before it.
@@ -367,11 +371,10 @@ void Renderer::render() {
                                       cameras[j]->targetTexture == cameras[i]->targetTexture);
         drawCamera(*cameras[i], look, depthKept);
     }
+    painter_.resizeTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glScissor(0, 0, width_, height_);
-    painter_.paint(UiDrawList::collect(), overlay_);
-    if (overlaySource_) overlaySource_(overlay_);
     drawOverlay();
     overlay_.clear();
     TextRenderer::shared().endFrame();
@@ -382,6 +385,24 @@ void Renderer::render() {
     builtInFrame_ = false;
     if (counting_) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     stats_.cpuMs = threadCpuMs() - start;
+}
+
+void Renderer::findSeen() {
+    seen_.reset();
+    if (!onlyWhereSeen_) return;
+    const float w = float(width_), h = float(height_);
+    for (const Overlay::Opening& o : overlay_.openings()) {
+        // It must cover every pixel's centre round its opening.
+        if (o.lo.x > 0.5f || o.lo.y > 0.5f || o.hi.x < w - 0.5f || o.hi.y < h - 0.5f) continue;
+        const SeenBox box{std::max(0, int(std::floor(o.centre.x - o.radii.x))),
+                          std::max(0, int(std::floor(o.centre.y - o.radii.y))),
+                          std::min(width_, int(std::ceil(o.centre.x + o.radii.x))),
+                          std::min(height_, int(std::ceil(o.centre.y + o.radii.y)))};
+        const auto area = [](const SeenBox& b) {
+            return int64_t(std::max(b.x1 - b.x0, 0)) * std::max(b.y1 - b.y0, 0);
+        };
+        if (!seen_ || area(box) < area(*seen_)) seen_ = box;
+    }
 }
 
 void Renderer::drawCamera(Camera& camera, const RenderLook& look, bool depthKept) {
@@ -402,9 +423,28 @@ void Renderer::drawCamera(Camera& camera, const RenderLook& look, bool depthKept
     const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
     const GLsizei w = GLsizei(std::lround(r.width)), h = GLsizei(std::lround(r.height));
     if (w <= 0 || h <= 0) return;
+    // On the screen, only the part of the view the interface leaves open is
+    // drawn, and only what can show there is sent.
+    GLint x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (!camera.targetTexture && seen_) {
+        x0 = std::max(x0, seen_->x0);
+        y0 = std::max(y0, seen_->y0);
+        x1 = std::min(x1, seen_->x1);
+        y1 = std::min(y1, seen_->y1);
+        if (x1 <= x0 || y1 <= y0) return;
+    }
+    const float lx = 2.0f * float(x0 - x) / float(w) - 1, hx = 2.0f * float(x1 - x) / float(w) - 1;
+    const float ly = 2.0f * float(y0 - y) / float(h) - 1, hy = 2.0f * float(y1 - y) / float(h) - 1;
+    crop_ = Mat4(1.0f);
+    crop_[0][0] = 2 / (hx - lx);
+    crop_[1][1] = 2 / (hy - ly);
+    crop_[3][0] = -(hx + lx) / (hx - lx);
+    crop_[3][1] = -(hy + ly) / (hy - ly);
+    drawn_ = {x0, y0, x1 - x0, y1 - y0};
     ++stats_.cameras;
+    stats_.viewPixels += int64_t(x1 - x0) * (y1 - y0);
     glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glDepthMask(GL_TRUE);
     const Mat4 view = camera.viewMatrix();
     switch (camera.clearFlags) {
@@ -475,7 +515,8 @@ void Renderer::drawSky(const Camera& camera, const Mat4& view, const RenderLook&
 
 void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& projection,
                          const RenderLook& look, bool sky, bool clearWhereDrawn) {
-    const auto planes = frustumPlanes(projection * view);
+    const Mat4 seenProjection = crop_ * projection;
+    const auto planes = frustumPlanes(seenProjection * view);
     const Vec3 eye = camera.transform().position();
     // Round shapes that cover a few pixels are drawn in fewer triangles, and
     // what covers less than a pixel not at all: the rasteriser's cost per
@@ -511,7 +552,7 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         (item.material->transparent ? transparent : opaque).push_back(i);
     }
     const bool culled = occlusionCulling_ && opaque.size() >= kOcclusionMinItems &&
-                        cullHidden(camera, projection * view, opaque, transparent);
+                        cullHidden(camera, seenProjection * view, opaque, transparent);
     if (opaque.empty() && transparent.empty()) {
         if (sky) drawSky(camera, view, look);
         return;
@@ -608,7 +649,13 @@ void Renderer::drawItems(const Camera& camera, const Mat4& view, const Mat4& pro
         i = j;
     }
     if (sky) {
-        if (culled) culler_.uncovered(skyPieces_);
+        if (culled) {
+            // The culler's device coordinates are the drawn part's.
+            culler_.uncovered(skyPieces_);
+            const Vec2 scale(crop_[0][0], crop_[1][1]), offset(crop_[3][0], crop_[3][1]);
+            for (Vec2& p : skyPieces_)
+                p = (p - offset) / scale;
+        }
         drawSky(camera, view, look, culled ? &skyPieces_ : nullptr);
         current = -1;
     }
@@ -663,10 +710,14 @@ void Renderer::clearDepthUnder(const Camera& camera, const Mat4& viewProjection,
         cw = std::clamp(GLint(std::ceil(x1)) + 1, 0, w) - cx;
         ch = std::clamp(GLint(std::ceil(y1)) + 1, 0, h) - cy;
     }
-    if (cw <= 0 || ch <= 0) return;
-    glScissor(x + cx, y + cy, cw, ch);
+    // Never beyond the part of the view that is drawn.
+    const GLint lx = std::max(x + cx, drawn_[0]), ly = std::max(y + cy, drawn_[1]);
+    const GLint hx = std::min(x + cx + cw, drawn_[0] + drawn_[2]);
+    const GLint hy = std::min(y + cy + ch, drawn_[1] + drawn_[3]);
+    if (hx <= lx || hy <= ly) return;
+    glScissor(lx, ly, hx - lx, hy - ly);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glScissor(x, y, w, h);
+    glScissor(drawn_[0], drawn_[1], drawn_[2], drawn_[3]);
 }
 
 bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,
@@ -684,9 +735,8 @@ bool Renderer::cullHidden(const Camera& camera, const Mat4& viewProjection,
     std::sort(occluders_.begin(), occluders_.end(),
               [this](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
     if (occluders_.size() > kMaxOccluders) occluders_.resize(kMaxOccluders);
-    const Rect r = camera.pixelRect();
-    const int height =
-        std::max(1, int(std::lround(float(kOcclusionWidth) * r.height / std::max(r.width, 1.0f))));
+    const int height = std::max(1, int(std::lround(float(kOcclusionWidth) * float(drawn_[3]) /
+                                                   float(std::max(drawn_[2], 1)))));
     culler_.begin(viewProjection, camera.transform().position(),
                   std::max(camera.nearClipPlane, 1e-4f), kOcclusionWidth, height);
     for (uint32_t i : occluders_) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,9 @@ public:
         int overlayKept = 0;
         // Pixels of the texture that keeps it (only what it covers).
         int overlayLayerPixels = 0;
+        // Pixels the cameras drew the world over, every camera: on the screen,
+        // only where the interface lets it show.
+        int64_t viewPixels = 0;
         // Pixels the rasteriser shaded in the frame before the last one
         // (depth-rejected ones too), while counting is on and the driver can.
         int64_t fragments = 0;
@@ -89,6 +93,10 @@ public:
     void setFogFreeNear(bool on) { fogFreeNear_ = on; }
     void setFlushTriangles(int triangles) { flushTriangles_ = std::max(triangles, 0); }
     int flushTriangles() const { return flushTriangles_; }
+    // Draws the world on the screen only where the interface lets it show: in
+    // a scope's opening, not under the opaque picture round it (on by
+    // default); the picture is the same either way.
+    void setDrawOnlyWhereSeen(bool on) { onlyWhereSeen_ = on; }
 
     // Extra interface drawn over the canvases (tools, tests).
     using OverlaySource = std::function<void(Overlay&)>;
@@ -100,6 +108,8 @@ private:
     bool collect();
     // Builds the programs the gathered items and the sky need.
     void buildPrograms(const RenderLook& look);
+    // Where on the screen the world can show past the interface.
+    void findSeen();
     // `depthKept`: a camera after it draws over the depth it leaves.
     void drawCamera(Camera& camera, const RenderLook& look, bool depthKept);
     // Over `pieces` (triangles in device coordinates), or the whole view.
@@ -172,6 +182,18 @@ private:
     int flushTriangles_ = 0;
     int unflushed_ = 0;  // triangles asked for since the last flush
     void flush();
+    // The screen's pixels [x0, x1) x [y0, y1) that the interface's opaque
+    // pictures leave open, when one covers the rest of the screen.
+    struct SeenBox {
+        int x0, y0, x1, y1;
+    };
+    bool onlyWhereSeen_ = true;
+    std::optional<SeenBox> seen_;
+    // The current camera's view narrowed to the part of its viewport it draws
+    // (device coordinates of that part onto the whole), and that part in
+    // pixels (x, y, width, height).
+    Mat4 crop_{1.0f};
+    std::array<int, 4> drawn_{0, 0, 1, 1};
     Overlay overlay_;
     // The interface that stays the same from frame to frame is drawn once into
     // `layerTexture_` and shown from there: one plain copy per pixel instead of

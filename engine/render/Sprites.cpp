@@ -275,8 +275,11 @@ std::shared_ptr<Texture> scope(int style, const std::string& name) {
     // Wide enough to black out the whole screen around the round view, up to
     // a 2.37:1 display. Beside the square round the view it is plain black,
     // drawn as plain quads: 592 columns a side need no texture.
-    return paintInBands(
+    auto t = paintInBands(
         name, 2048, 864, [style](Canvas& c) { paintScope(c, style); }, 592, Color::black());
+    // The view's radius, with room for the blur filtering and mipmaps give its edge.
+    if (t) t->openRadius = 864 * 0.47f + 8;
+    return t;
 }
 
 std::shared_ptr<Texture> joystickBase() {

@@ -30,6 +30,10 @@ struct Texture {
     int margin = 0;
     Color marginColor = Color::clear();
     int pictureWidth() const { return width + 2 * margin; }
+    // Opaque all round but for a disc this many pixels across from the
+    // middle of the picture (a scope's view): what lies under the rest of it
+    // never shows, so the world is not drawn there. Zero for none.
+    float openRadius = 0;
     // Bumped when the pixels change so the GPU copy is refreshed.
     uint64_t version = 1;
     // Makes the pixels again from their source (painted anew, the file read

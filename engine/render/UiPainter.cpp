@@ -61,7 +61,6 @@ constexpr float kButtonRadius = 34;
 void UiPainter::paint(const std::vector<UiDrawList>& lists, Overlay& out) {
     for (const UiDrawList& list : lists)
         paint(list, out);
-    resizeTargets();
 }
 
 void UiPainter::paint(const UiDrawList& list, Overlay& out) {

@@ -19,6 +19,10 @@ class UiPainter {
 public:
     void paint(const std::vector<UiDrawList>& lists, Overlay& out);
     void paint(const UiDrawList& list, Overlay& out);
+    // Gives the render targets painted since the last call the size they are
+    // shown at; called once their cameras have drawn the frame, so a new size
+    // takes from their next drawing.
+    void resizeTargets();
 
 private:
     struct SpriteLook {
@@ -49,7 +53,6 @@ private:
     };
     std::vector<TargetEntry> targets_;  // cleared each frame, its room kept
     void fitTarget(const std::shared_ptr<Texture>& target, const OverlayImage& shown);
-    void resizeTargets();
 };
 
 }  // namespace vantage
