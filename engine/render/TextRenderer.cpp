@@ -21,8 +21,8 @@ TextRenderer::TextRenderer() {
 
 TextRenderer::~TextRenderer() {
     runs_.clear();
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (Face* face : {&regular_, &bold_})
+        if (face->font) TTF_CloseFont(face->font);
 }
 
 TextRenderer& TextRenderer::shared() {
@@ -30,20 +30,37 @@ TextRenderer& TextRenderer::shared() {
     return renderer;
 }
 
+// One open font per weight, set to each size as it is asked for: an open
+// font holds some 200 KB (its face's tables, the shaper's copy of them), and
+// a level asks for six sizes. Sizes change only as a new run is drawn or
+// measured, a few times a second at most.
 TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
     if (!ready_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string path =
-        Assets::path(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f && !warned_) {
-        warned_ = true;
-        Log::error("cannot open font ", path, ": ", TTF_GetError());
+    Face& face = bold ? bold_ : regular_;
+    if (!face.opened) {
+        face.opened = true;
+        const std::string path =
+            Assets::path(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+        face.font = TTF_OpenFont(path.c_str(), pixelSize);
+        face.size = pixelSize;
+        if (!face.font && !warned_) {
+            warned_ = true;
+            Log::error("cannot open font ", path, ": ", TTF_GetError());
+        }
     }
-    fonts_[key] = f;
-    return f;
+    if (!face.font) return nullptr;
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            if (!warned_) {
+                warned_ = true;
+                Log::error("cannot set the font to ", pixelSize, " pixels: ", TTF_GetError());
+            }
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 std::shared_ptr<Texture> TextRenderer::render(const std::string& text, bool bold, int pixelSize,

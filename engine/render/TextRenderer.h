@@ -47,7 +47,12 @@ private:
         std::shared_ptr<Texture> texture;
         uint64_t lastUsed = 0;
     };
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;  // pixels it is set to
+        bool opened = false;
+    };
+    Face regular_, bold_;
     std::map<RunKey, Run> runs_;
     uint64_t frame_ = 0;
     bool ready_ = false;
