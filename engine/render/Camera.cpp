@@ -98,12 +98,14 @@ std::vector<Camera*> Camera::allCameras() {
     for (Component* c : Engine::current().world().components())
         if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled())
             out.push_back(cam);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-        if (ta != tb) return ta;
-        return a->depth < b->depth;
-    });
+    std::stable_sort(out.begin(), out.end(), drawsBefore);
     return out;
+}
+
+bool Camera::drawsBefore(const Camera* a, const Camera* b) {
+    const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
 }
 
 }  // namespace vantage

@@ -52,6 +52,8 @@ public:
     static Camera* main();
     // Active cameras in drawing order: render targets first, then by depth.
     static std::vector<Camera*> allCameras();
+    // The order `allCameras` sorts by (stably, from the world's order).
+    static bool drawsBefore(const Camera* a, const Camera* b);
 };
 
 }  // namespace vantage

@@ -269,12 +269,20 @@ bool Renderer::collect() {
         gathered_ = World::structureVersion();
         regathered = true;
         renderers_.clear();
+        cameras_.clear();
         for (Component* c : engine_.world().components())
             if (auto* mr = dynamic_cast<MeshRenderer*>(c))
                 renderers_.push_back({mr, nullptr});
             else if (auto* model = dynamic_cast<ModelRenderer*>(c))
                 renderers_.push_back({nullptr, model});
+            else if (auto* camera = dynamic_cast<Camera*>(c))
+                cameras_.push_back(camera);
     }
+    // As `Camera::allCameras` gives them, without a cast per component.
+    active_.clear();
+    for (Camera* camera : cameras_)
+        if (camera->isActiveAndEnabled()) active_.push_back(camera);
+    std::stable_sort(active_.begin(), active_.end(), Camera::drawsBefore);
     for (const auto& [mr, model] : renderers_) {
         if (mr) {
             if (!mr->isActiveAndEnabled()) continue;
@@ -324,7 +332,7 @@ void Renderer::buildPrograms(const RenderLook& look) {
             if (faces && item.material->lit && near)
                 meshProgram(meshVariant(true, textured, true, true));
         }
-    for (const Camera* camera : Camera::allCameras())
+    for (const Camera* camera : active_)
         if (camera->clearFlags == CameraClearFlags::Skybox) {
             skyProgram(nightOf(look) > 0);
             break;
@@ -362,7 +370,7 @@ void Renderer::render() {
     painter_.paint(UiDrawList::collect(), overlay_);
     if (overlaySource_) overlaySource_(overlay_);
     findSeen();
-    const std::vector<Camera*> cameras = Camera::allCameras();
+    const std::vector<Camera*>& cameras = active_;
     for (size_t i = 0; i < cameras.size(); ++i) {
         // A camera that clears nothing draws over the depth left before it.
         bool depthKept = false;

@@ -165,6 +165,9 @@ private:
     uint32_t instanceBuffer_ = 0, overlayVao_ = 0, overlayBuffer_ = 0;
     uint32_t whiteTexture_ = 0, magnifySampler_ = 0;
     std::vector<std::pair<MeshRenderer*, ModelRenderer*>> renderers_;
+    // The world's cameras, gathered with the renderers, and this frame's
+    // active ones in drawing order.
+    std::vector<Camera*> cameras_, active_;
     uint64_t gathered_ = 0;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;

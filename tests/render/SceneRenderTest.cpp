@@ -563,4 +563,35 @@ TEST_F(SceneRender, ThingsBeforeTheFogLookTheSameWithoutIt) {
     }
 }
 
+// The cameras drawn are the world's as it is in each frame: one made, turned
+// off, on again, and moved before another by its depth.
+TEST_F(SceneRender, CamerasDrawnFollowTheWorldFromFrameToFrame) {
+    makeCamera(Vec3(0, 0, -5))->getComponent<Camera>()->cullingMask = ~(1 << 9);
+    makeBox(Vec3(0, 0, 0), Color(0, 0, 1), Vec3(6, 6, 0.5f));
+    makeBox(Vec3(0, 0, -1), Color(1, 0, 0), Vec3(1), 9);
+    renderFrame();
+    EXPECT_GT(pixel(kWidth / 2, kHeight / 2).b, 200) << "the box on layer 9 has no camera yet";
+    GameObject* second = makeCamera(Vec3(0, 0, -5));
+    second->setTag("Untagged");
+    auto* sc = second->getComponent<Camera>();
+    sc->depth = 1;
+    sc->clearFlags = CameraClearFlags::Depth;
+    sc->cullingMask = 1 << 9;
+    struct Step {
+        const char* what;
+        bool active;
+        float depth;
+        bool red;
+    };
+    for (const Step& step :
+         {Step{"made", true, 1, true}, Step{"turned off", false, 1, false},
+          Step{"on again", true, 1, true}, Step{"drawn first, then drawn over", true, -1, false}}) {
+        second->setActive(step.active);
+        sc->depth = step.depth;
+        renderFrame();
+        const Rgb p = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(p.r > 200 && p.b < 60, step.red) << step.what;
+    }
+}
+
 }  // namespace vantage::test
