@@ -175,11 +175,14 @@ bool Session::start(std::string& error) {
         scene = game::Levelshandler::sceneOf(options_.level);
     }
     // What loading ran once (the GL driver's start, the scene's readers) need
-    // not stay resident through the first frames, when the memory peaks.
-    trimListener_ = scenes.addSceneLoadedListener([](int, const std::string&) {
-        const uint64_t kb = ResidentMemory::releaseCleanFilePages();
-        Log::info("scene loaded; ", kb / 1024, " MB of loaded code pages let go");
-    });
+    // not stay resident through the first frames, when the memory peaks. A
+    // headless run maps no driver and peaks as it loads: it would only pay
+    // for mapping its code back in its first frame.
+    if (!options_.headless)
+        trimListener_ = scenes.addSceneLoadedListener([](int, const std::string&) {
+            const uint64_t kb = ResidentMemory::releaseCleanFilePages();
+            Log::info("scene loaded; ", kb / 1024, " MB of loaded code pages let go");
+        });
     if (const auto loaded = scenes.loadScene(scene); !loaded) {
         error = loaded.error().what();
         return false;
