@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -178,6 +179,42 @@ BENCHMARK(BM_RenderHitFlash)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
+    ->UseRealTime();
+
+// The hit's wash alone over a plain screen, as the interface draws it (1) and
+// sampled whole over the screen (0): what its cells save the rasteriser.
+void BM_HitFlashWash(benchmark::State& state) {
+    auto window = bench::openFrameWindow(state);
+    if (!window) return;
+    Engine engine;
+    auto renderer = std::make_shared<Renderer>(engine);
+    if (!renderer->ready()) {
+        state.SkipWithError(renderer->error().c_str());
+        return;
+    }
+    renderer->setScreenSize(window->drawableWidth(), window->drawableHeight());
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag("MainCamera");
+    auto* camera = eye->addComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.3f, 0.4f, 0.5f);
+    const Extra extra = Extra(int(Extra::Vignette) + int(state.range(0)));
+    addExtra(extra, window->drawableHeight());
+    const char* sprite = extra == Extra::Vignette ? "vignette"
+                         : extra == Extra::Panel  ? "panel"
+                                                  : "white";
+    const auto texture = Assets::get<Texture>(sprite);
+    const auto cells = texture->cells;
+    if (state.range(1) == 0) texture->cells.clear();
+    engine.runFrames(3);
+    window->swapBuffers();
+    bench::timeFrames(state, *window, *renderer, [&] { engine.frame(1.0f / 60.0f); });
+    texture->cells = cells;
+}
+BENCHMARK(BM_HitFlashWash)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
     ->UseRealTime();
 
 }  // namespace

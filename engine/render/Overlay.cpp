@@ -68,6 +68,92 @@ void Overlay::triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 void Overlay::quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
+    if (!cellQuads(image, lo, hi, uvLo, uvHi)) wholeQuad(image, lo, hi, uvLo, uvHi);
+}
+
+bool Overlay::cellQuads(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
+    if (!image.texture || image.texture->cells.empty() || image.texture->renderTarget) return false;
+    const Texture& t = *image.texture;
+    // Texels (rows from the top) at the quad's sides.
+    const auto texelX = [&](float u) { return (image.uv.x + image.uv.width * u) * float(t.width); };
+    const auto texelY = [&](float v) {
+        return (1.0f - (image.uv.y + image.uv.height * v)) * float(t.height);
+    };
+    const float x0 = texelX(uvLo.x), x1 = texelX(uvHi.x), y0 = texelY(uvLo.y), y1 = texelY(uvHi.y);
+    // Shown smaller than half its size, mipmaps further down than the cells'
+    // guard would be read.
+    const float wide = std::abs(hi.x - lo.x) * glm::length(image.axisX);
+    const float tall = std::abs(hi.y - lo.y) * glm::length(image.axisY);
+    if (std::abs(x1 - x0) > 2 * wide || std::abs(y1 - y0) > 2 * tall) return false;
+    if (std::abs(x1 - x0) < 1e-6f || std::abs(y1 - y0) < 1e-6f) return false;
+    // A small one saves less than the draws its pieces add.
+    constexpr float kWorthPixels = 128.0f * 128.0f;
+    if (wide * tall < kWorthPixels) return false;
+    // Where the quad crosses cell edges, as fractions 0-1 across it.
+    const auto cuts = [](float a, float b, std::vector<float>& out) {
+        out.assign({0.0f, 1.0f});
+        const float k = float(Texture::kCell);
+        for (float e = std::floor(std::min(a, b) / k + 1) * k; e < std::max(a, b); e += k)
+            out.push_back((e - a) / (b - a));
+        std::sort(out.begin(), out.end());
+    };
+    cuts(x0, x1, cutsX_);
+    cuts(y0, y1, cutsY_);
+    pieces_.clear();
+    bool saves = false;
+    for (size_t j = 0; j + 1 < cutsY_.size(); ++j) {
+        const float tm = (cutsY_[j] + cutsY_[j + 1]) * 0.5f;
+        const int row =
+            std::clamp(int((y0 + (y1 - y0) * tm) / float(Texture::kCell)), 0, t.cellRows - 1);
+        for (size_t i = 0; i + 1 < cutsX_.size(); ++i) {
+            const float sm = (cutsX_[i] + cutsX_[i + 1]) * 0.5f;
+            const int column = std::clamp(int((x0 + (x1 - x0) * sm) / float(Texture::kCell)), 0,
+                                          t.cellColumns - 1);
+            const size_t cell = size_t(row) * size_t(t.cellColumns) + size_t(column);
+            const Texture::Cell kind = t.cells[cell];
+            const Color c = t.cellColors[cell];
+            const Color color(image.color.r * c.r, image.color.g * c.g, image.color.b * c.b,
+                              image.color.a * c.a);
+            saves = saves || kind != Texture::Cell::Mixed;
+            // Runs of alike cells along a row go as one quad.
+            if (!pieces_.empty() && i > 0 && pieces_.back().kind == kind &&
+                (kind != Texture::Cell::Plain || pieces_.back().color == color))
+                pieces_.back().s1 = cutsX_[i + 1];
+            else
+                pieces_.push_back(
+                    {cutsX_[i], cutsX_[i + 1], cutsY_[j], cutsY_[j + 1], kind, color});
+        }
+    }
+    if (!saves) return false;
+    // The quad's own sides exactly, so it meets its neighbours without a seam.
+    const auto at = [](Vec2 from, Vec2 to, float s, float t) {
+        return Vec2(s >= 1 ? to.x : from.x + (to.x - from.x) * s,
+                    t >= 1 ? to.y : from.y + (to.y - from.y) * t);
+    };
+    const auto place = [&](const Piece& p, Vec2& a, Vec2& b, Vec2& ua, Vec2& ub) {
+        a = at(lo, hi, p.s0, p.t0);
+        b = at(lo, hi, p.s1, p.t1);
+        ua = at(uvLo, uvHi, p.s0, p.t0);
+        ub = at(uvLo, uvHi, p.s1, p.t1);
+    };
+    Vec2 a, b, ua, ub;
+    for (const Piece& p : pieces_)
+        if (p.kind == Texture::Cell::Mixed) {
+            place(p, a, b, ua, ub);
+            wholeQuad(image, a, b, ua, ub);
+        }
+    OverlayImage plain = image;
+    plain.texture = nullptr;
+    for (const Piece& p : pieces_)
+        if (p.kind == Texture::Cell::Plain && p.color.a > 0) {
+            place(p, a, b, ua, ub);
+            plain.color = p.color;
+            wholeQuad(plain, a, b, ua, ub);
+        }
+    return true;
+}
+
+void Overlay::wholeQuad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
     batchFor(image.texture);
     scale(image, glm::abs(hi - lo), glm::abs(uvHi - uvLo));
     const Vec2 p[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};

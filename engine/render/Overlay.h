@@ -81,6 +81,10 @@ private:
     // `local` points are 0-1 across the image; uv follows them into the texture.
     void triangle(const OverlayImage& image, Vec2 a, Vec2 b, Vec2 c);
     void quad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
+    void wholeQuad(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
+    // The quad cut along its texture's cells (`Texture::cells`), clear ones
+    // left out and plain ones drawn as colour; false where that saves nothing.
+    bool cellQuads(const OverlayImage& image, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
     // A sweep around `pivot` (0-1 across the image) from `start` radians.
     void radial(const OverlayImage& image, Vec2 pivot, float start, float sweep);
     // A whole picture with plain margins (`Texture::margin`): plain sides, textured middle.
@@ -96,6 +100,13 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<Opening> openings_;
+    std::vector<float> cutsX_, cutsY_;  // kept so a frame allocates nothing
+    struct Piece {
+        float s0, s1, t0, t1;
+        Texture::Cell kind;
+        Color color;
+    };
+    std::vector<Piece> pieces_;
     size_t images_ = 0;
 };
 

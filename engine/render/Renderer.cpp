@@ -135,7 +135,9 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     // The interface is drawn every frame; the other programs wait for the
     // first frame that draws with them.
     std::string error;
-    if (!overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+    if (!overlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error) ||
+        !plainOverlayProgram_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error,
+                                    "#define PLAIN\n")) {
         error_ = "shaders do not build: " + error;
         Log::error(error_);
         return;
@@ -770,8 +772,15 @@ void Renderer::drawOverlayRuns(const std::vector<size_t>& runs) {
         drawOverlayRun(i);
 }
 
+void Renderer::useOverlayProgram(bool plain) {
+    if (plain == plainOverlay_) return;
+    (plain ? plainOverlayProgram_ : overlayProgram_).use();
+    plainOverlay_ = plain;
+}
+
 void Renderer::drawOverlayRun(size_t run) {
     const Overlay::Batch& b = overlay_.batches()[run];
+    useOverlayProgram(!b.texture);
     const uint32_t texture = cache_.texture(b.texture);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
     const bool magnify = texture && b.magnified && b.texture->mipmaps && b.texture->smooth;
@@ -952,9 +961,12 @@ void Renderer::drawOverlay() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    plainOverlayProgram_.use();
+    plainOverlayProgram_.set("uScreen", Vec2(float(width_), float(height_)));
     overlayProgram_.use();
     overlayProgram_.set("uScreen", Vec2(float(width_), float(height_)));
     overlayProgram_.set("uTexture", 0);
+    plainOverlay_ = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
@@ -973,6 +985,7 @@ void Renderer::drawOverlay() {
         if (!layerDrawn_) drawLayer();
         drawOverlayRuns(belowRuns_);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        useOverlayProgram(false);
         glBindTexture(GL_TEXTURE_2D, layerTexture_);
         glDrawArrays(GL_TRIANGLES, GLint(vertices.size()), GLsizei(quads));
         ++stats_.drawCalls;

@@ -155,9 +155,13 @@ private:
                        const char* defines);
     std::array<GlProgram, 8> meshPrograms_;
     std::array<GlProgram, 2> skyPrograms_;
-    GlProgram overlayProgram_;
+    // The interface's, and its variant for runs of plain colour, which reads
+    // no texture.
+    GlProgram overlayProgram_, plainOverlayProgram_;
+    bool plainOverlay_ = false;
+    void useOverlayProgram(bool plain);
     unsigned failedPrograms_ = 0;
-    int programsBuilt_ = 1;  // the overlay's, made with the renderer
+    int programsBuilt_ = 2;  // the overlay's two, made with the renderer
     bool builtInFrame_ = false;
     GpuCache cache_;
     uint32_t skyVao_ = 0, skyBuffer_ = 0;

@@ -194,7 +194,11 @@ flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+    fragColor = vColor;  // no texture to read: a third of a wash's cost
+#else
     fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 

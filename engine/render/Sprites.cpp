@@ -469,6 +469,7 @@ Sprites::Generated paint(const std::string& name) {
 
 Sprites::Generated Sprites::generate(const std::string& name) {
     Generated g = paint(name);
+    if (g.texture) g.texture->findCells();
     // Painted again when wanted, so no copy need be kept once uploaded.
     if (g.texture) g.texture->remake = [name] { return std::move(paint(name).texture->pixels); };
     return g;

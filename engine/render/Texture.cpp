@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,37 @@ LoadResult<std::shared_ptr<Texture>> loadByName(const std::string& name) {
 }();
 
 }  // namespace
+
+void Texture::findCells() {
+    cells.clear();
+    cellColors.clear();
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height) * 4) return;
+    cellColumns = (width + kCell - 1) / kCell;
+    cellRows = (height + kCell - 1) / kCell;
+    cells.reserve(size_t(cellColumns) * size_t(cellRows));
+    cellColors.reserve(cells.capacity());
+    const auto* texels = reinterpret_cast<const uint32_t*>(pixels.data());
+    for (int row = 0; row < cellRows; ++row)
+        for (int column = 0; column < cellColumns; ++column) {
+            // Clamped at the edges, as the texture is sampled.
+            const int x0 = std::max(column * kCell - kCellGuard, 0);
+            const int x1 = std::min((column + 1) * kCell + kCellGuard, width);
+            const int y0 = std::max(row * kCell - kCellGuard, 0);
+            const int y1 = std::min((row + 1) * kCell + kCellGuard, height);
+            const uint32_t first = texels[size_t(y0) * size_t(width) + size_t(x0)];
+            bool same = true, clear = true;
+            for (int y = y0; y < y1 && (same || clear); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t t = texels[size_t(y) * size_t(width) + size_t(x)];
+                    same = same && t == first;
+                    clear = clear && pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] == 0;
+                }
+            const uint8_t* c = reinterpret_cast<const uint8_t*>(&first);
+            cells.push_back(clear ? Cell::Clear : same ? Cell::Plain : Cell::Mixed);
+            cellColors.emplace_back(float(c[0]) / 255.0f, float(c[1]) / 255.0f,
+                                    float(c[2]) / 255.0f, float(c[3]) / 255.0f);
+        }
+}
 
 std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int height,
                                              std::vector<uint8_t> rgba) {

@@ -34,6 +34,19 @@ struct Texture {
     // middle of the picture (a scope's view): what lies under the rest of it
     // never shows, so the world is not drawn there. Zero for none.
     float openRadius = 0;
+    // What each `kCell`-texel square of a sprite holds as filtering reads it
+    // (with `kCellGuard` texels round it, as far as the first mipmap): nothing
+    // to see, one colour, or a mix. The overlay leaves out the first and
+    // draws the second as plain colour, without reading the texture: on a
+    // software rasteriser a full-screen wash costs some 60% more sampled.
+    enum class Cell : uint8_t { Clear, Plain, Mixed };
+    static constexpr int kCell = 16, kCellGuard = 4;
+    int cellColumns = 0, cellRows = 0;
+    std::vector<Cell> cells;        // rows top first; empty when not found
+    std::vector<Color> cellColors;  // each cell's first texel: a plain one's colour
+    // From the pixels; for pictures shown big, made once.
+    void findCells();
+
     // Bumped when the pixels change so the GPU copy is refreshed.
     uint64_t version = 1;
     // Makes the pixels again from their source (painted anew, the file read

@@ -85,7 +85,7 @@ TEST_F(ContextTest, TheDriverRunsOnAfterItsLoadedCodePagesWentAndDrawsTheSameFra
 }
 
 // Programs are built by the first frame that draws with them: an unlit box
-// under a day sky needs three (with the interface's); what the scene needs
+// under a day sky needs four (with the interface's two); what the scene needs
 // later (lit, textured, round, a night sky) draws as it would have from the
 // first frame.
 TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
@@ -93,7 +93,7 @@ TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
     makeBox(Vec3(0, 1.2f, 0), Color(0.9f, 0.9f, 0.2f, 1));
     renderFrame();
     renderFrame();
-    EXPECT_EQ(renderer_->programsBuilt(), 3);
+    EXPECT_EQ(renderer_->programsBuilt(), 4);
 
     auto* lit = makeBox(Vec3(-1.2f, 0, 0), Color(0.8f, 0.3f, 0.2f, 1));
     lit->getComponent<MeshRenderer>()->material->lit = true;
@@ -110,7 +110,7 @@ TEST_F(ContextTest, ProgramsNeededLaterDrawWhatTheyWouldHaveDrawnFromTheStart) {
     renderFrame();
     const std::vector<uint8_t> late = pixels_;
     const int built = renderer_->programsBuilt();
-    EXPECT_EQ(built, 8);  // lit round, lit flat-faced near and far, unlit textured, night sky
+    EXPECT_EQ(built, 9);  // lit round, lit flat-faced near and far, unlit textured, night sky
 
     remakeRenderer();
     if (HasFatalFailure()) return;

@@ -313,4 +313,84 @@ TEST_F(InterfaceRender, MagnifiedPicturesDrawAsWithoutMipmapsAndShrunkOnesStillA
     renderer_->setOverlaySource(nullptr);
 }
 
+// Big pictures are drawn by their cells, the clear ones left out and the plain
+// ones as colour without reading the texture: the hit's washes, the scope and
+// its flash look as they do sampled whole, over a scene and drawn directly or
+// from the kept layer; a picture shown small is never cut.
+TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
+    GameObject* main = makeCamera(Vec3(0, 0, -4));
+    main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    main->getComponent<Camera>()->backgroundColor = Color(0.2f, 0.5f, 0.8f);
+    for (int i = -2; i <= 2; ++i)
+        makeBox(Vec3(float(i) * 0.8f, float(i % 2) * 0.5f, 0),
+                Color(0.9f, 0.4f + 0.1f * float(i), 0.1f));
+    makeCanvas();
+    const Color wound(0.8f, 0.05f, 0.05f, 0.45f);
+    struct Case {
+        const char* sprite;
+        Vec2 size;  // 0: the whole screen
+        Color color;
+        bool cut;  // some cells are left out or drawn plain
+    };
+    const Case cases[] = {
+        {"vignette", Vec2(0), wound, true},
+        {"panel", Vec2(0), wound, true},
+        {"white", Vec2(0), wound, true},
+        {"scope", Vec2(500 * 2560.0f / 1080.0f, 500), Color::white(), true},
+        // Shown at under half its size a picture is never cut:
+        // mipmaps further down blur past the cells' guard.
+        {"scope", Vec2(kHeight * 2560.0f / 1080.0f, kHeight), Color::white(), false},
+        {"scope_flash", Vec2(300), Color::white(), true},
+        {"vignette", Vec2(90, 60), wound, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        GameObject* g = GameObject::create(c.sprite, &canvas_->transform());
+        auto* r = g->addComponent<RectTransform>();
+        r->anchorMin = c.size == Vec2(0) ? Vec2(0) : Vec2(0.5f);
+        r->anchorMax = c.size == Vec2(0) ? Vec2(1) : Vec2(0.5f);
+        r->sizeDelta = c.size;
+        auto* image = g->addComponent<Image>();
+        image->sprite = Assets::get<Sprite>(c.sprite);
+        image->color = c.color;
+        const auto texture = Assets::get<Texture>(c.sprite);
+        ASSERT_TRUE(texture);
+        ASSERT_FALSE(texture->cells.empty()) << "a sprite without cells";
+        std::vector<uint8_t> pictures[2][2];  // cut or whole; direct, then kept
+        float sampled[2] = {0, 0};
+        const auto cells = texture->cells;
+        for (int whole = 0; whole < 2; ++whole) {
+            if (whole) texture->cells.clear();
+            // The pixels drawn reading the texture.
+            renderer_->setOverlaySource([&](const Overlay& out) {
+                sampled[whole] = 0;
+                for (const Overlay::Batch& b : out.batches())
+                    for (size_t v = b.first; b.texture && v + 2 < b.first + b.count; v += 3) {
+                        const Vec2 e = out.vertices()[v + 1].position - out.vertices()[v].position;
+                        const Vec2 f = out.vertices()[v + 2].position - out.vertices()[v].position;
+                        sampled[whole] += std::abs(e.x * f.y - e.y * f.x) * 0.5f;
+                    }
+            });
+            for (int frame = 0; frame < 2; ++frame) {
+                renderFrame();
+                pictures[whole][frame] = pixels_;
+            }
+        }
+        texture->cells = cells;
+        renderer_->setOverlaySource(nullptr);
+        if (c.cut)
+            EXPECT_LT(sampled[0], sampled[1] * 0.9f) << "drawn whole: its cells went unused";
+        else
+            EXPECT_EQ(sampled[0], sampled[1]) << "a small picture was cut";
+        for (int frame = 0; frame < 2; ++frame) {
+            int worst = 0;
+            for (size_t i = 0; i < pixels_.size(); ++i)
+                if (i % 4 != 3)
+                    worst =
+                        std::max(worst, std::abs(pictures[0][frame][i] - pictures[1][frame][i]));
+            EXPECT_LE(worst, 1) << (frame ? "from the layer" : "directly");
+        }
+        g->setActive(false);
+    }
+}
+
 }  // namespace vantage::test
