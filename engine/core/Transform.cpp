@@ -73,6 +73,7 @@ bool Transform::isChildOf(const Transform& other) const {
 
 void Transform::detachFromParent() {
     if (parent_) {
+        if (!dirty_) --parent_->cleanChildren_;
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
         parent_ = nullptr;
@@ -87,6 +88,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 wp = position();
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
+    // Dirty before it moves: a clean child would need a clean parent.
+    markDirty();
     detachFromParent();
     parent_ = parent;
     if (parent_)
@@ -120,22 +123,30 @@ void Transform::markDirty() {
     // ancestors), and they take the new version from it when they recompute.
     // A watched one turning dirty is listed, so a dirty one is listed already.
     if (dirty_) return;
-    dirty_ = true;
-    if (children_.empty()) return;
+    setDirtyFlag();
+    if (cleanChildren_ == 0) return;
     // Iterative walk, so deep hierarchies cannot overflow the stack; the
     // stack is kept between calls so a move allocates nothing.
     thread_local std::vector<Transform*> stack;
     const size_t base = stack.size();
-    for (Transform* c : children_)
-        if (!c->dirty_) stack.push_back(c);
+    stack.push_back(this);
     while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->dirty_ = true;
-        if (t->watchers_) t->listWatchers();
-        for (Transform* c : t->children_)
-            if (!c->dirty_) stack.push_back(c);
+        // Only clean children are pushed, and each turns dirty here.
+        for (Transform* c : t->children_) {
+            if (t->cleanChildren_ == 0) break;
+            if (c->dirty_) continue;
+            c->setDirtyFlag();
+            if (c->watchers_) c->listWatchers();
+            if (c->cleanChildren_ > 0) stack.push_back(c);
+        }
     }
+}
+
+void Transform::setDirtyFlag() {
+    dirty_ = true;
+    if (parent_) --parent_->cleanChildren_;
 }
 
 void Transform::setListing(bool on) {
@@ -213,6 +224,7 @@ uint64_t Transform::version() const {
 }
 
 void Transform::removeChildLink(Transform& child) {
+    if (!child.dirty_ && child.parent_ == this) --cleanChildren_;
     children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
     World::structureChanged();
 }
@@ -239,6 +251,7 @@ const Mat4& Transform::localToWorldMatrix() const {
             world_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
             worldVersion_ = std::max(version_, parent_->worldVersion_);
+            ++parent_->cleanChildren_;
         } else {
             world_ = local;
             worldRotation_ = localRotation_;

@@ -105,6 +105,8 @@ public:
 
 private:
     void markDirty();
+    // Turns a clean transform dirty, keeping its parent's count right.
+    void setDirtyFlag();
     void markScaleChanged();
     void listWatchers();
     void detachFromParent();
@@ -121,6 +123,10 @@ private:
     // Every watcher is listed: a move need not look at them (they sit in
     // other objects' memory).
     bool watchersListed_ = false;
+    // Children whose world values are computed (not dirty): a move walks
+    // into the children only when some are, so parts nobody reads (a
+    // figure's mesh pieces, headless) cost its bones' moves nothing.
+    mutable uint32_t cleanChildren_ = 0;
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};

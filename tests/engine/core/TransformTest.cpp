@@ -91,3 +91,74 @@ TEST(TransformTest, EveryMoveOfATransformOrAnAncestorChangesItsVersion) {
 
 }  // namespace
 }  // namespace vantage
+
+namespace vantage {
+namespace {
+
+// World pose from the local values up the chain, with no cached state.
+Vec3 referencePosition(const Transform& t) {
+    Mat4 m(1.0f);
+    for (const Transform* p = &t; p; p = p->parent())
+        m = glm::translate(Mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+            glm::scale(Mat4(1.0f), p->localScale()) * m;
+    return Vec3(m[3]);
+}
+
+// A move walks only into children whose world values were computed; reads,
+// moves, re-parenting and destroying in any order must leave no child with
+// a stale world pose.
+TEST(TransformTest, WorldPosesStayRightThroughReadsMovesAndReparenting) {
+    Engine engine;
+    std::vector<GameObject*> nodes;
+    nodes.push_back(GameObject::create("N0"));
+    for (int i = 1; i < 24; ++i)
+        nodes.push_back(GameObject::create("N", &nodes[size_t((i - 1) / 2)]->transform()));
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    enum Op { Read, Move, Turn, Reparent, Unparent, Destroy };
+    for (int step = 0; step < 3000; ++step) {
+        GameObject* g = nodes[next(uint32_t(nodes.size()))];
+        Transform& t = g->transform();
+        switch (step % 250 == 249 ? Destroy : Op(next(5))) {
+            case Read:
+                t.position();
+                break;
+            case Move:
+                t.setLocalPosition(t.localPosition() + Vec3(float(next(5)) - 2, 1, 0.5f));
+                break;
+            case Turn:
+                t.setLocalRotation(t.localRotation() * angleAxis(float(next(90)), Vec3(0, 1, 0)));
+                break;
+            case Reparent: {
+                GameObject* p = nodes[next(uint32_t(nodes.size()))];
+                t.setParent(&p->transform(), next(2) == 0);
+                break;
+            }
+            case Unparent:
+                t.setParent(nullptr, next(2) == 0);
+                break;
+            case Destroy:
+                if (nodes.size() > 8) {
+                    std::erase_if(nodes,
+                                  [&](GameObject* n) { return n->transform().isChildOf(t); });
+                    engine.world().destroy(g);
+                    engine.frame(1.0f / 60.0f);
+                }
+                break;
+        }
+        // Some reads between operations, so parts of the tree are clean.
+        for (int k = 0; k < 3; ++k) {
+            GameObject* r = nodes[next(uint32_t(nodes.size()))];
+            const Vec3 want = referencePosition(r->transform());
+            const Vec3 got = r->transform().position();
+            ASSERT_NEAR(glm::length(got - want), 0.0f, 1e-2f * (1.0f + glm::length(want)))
+                << "step " << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantage
