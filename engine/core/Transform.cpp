@@ -13,6 +13,7 @@ uint64_t nextVersion() {
 }
 uint64_t gHierarchyVersion = 1;
 uint64_t gAnyScaleVersion = 1;
+uint64_t gBoundsVersion = 1;
 bool gListing = true;
 }  // namespace
 
@@ -110,6 +111,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         }
     }
     ++gHierarchyVersion;
+    noteBounds();
     World::structureChanged();
     markDirty();
     markScaleChanged();
@@ -218,6 +220,14 @@ uint64_t Transform::hierarchyVersion() {
     return gHierarchyVersion;
 }
 
+uint64_t Transform::boundsVersion() {
+    return gBoundsVersion;
+}
+
+void Transform::noteBounds() {
+    if (boundsPart_) ++gBoundsVersion;
+}
+
 uint64_t Transform::version() const {
     if (dirty_) localToWorldMatrix();
     return worldVersion_;
@@ -231,6 +241,7 @@ void Transform::removeChildLink(Transform& child) {
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    noteBounds();
     markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
@@ -239,6 +250,7 @@ void Transform::setLocalRotation(Quat q) {
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
+    noteBounds();
     markDirty();
     markScaleChanged();
 }
@@ -284,6 +296,7 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    noteBounds();
     markDirty();
 }
 

@@ -102,9 +102,15 @@ public:
     // everything anyway (physics, once a frame's steps are done), so posing
     // every bone of a crowd reads none of their watchers.
     static void setListing(bool on);
+    // Marks a transform whose local place bounds how far a figure's parts
+    // reach from its root (physics keeps the figure's box from that reach):
+    // a change of its local position, scale or parent bumps boundsVersion().
+    void setBoundsPart(bool on) { boundsPart_ = on; }
+    static uint64_t boundsVersion();
 
 private:
     void markDirty();
+    void noteBounds();
     // Turns a clean transform dirty, keeping its parent's count right.
     void setDirtyFlag();
     void markScaleChanged();
@@ -123,6 +129,7 @@ private:
     // Every watcher is listed: a move need not look at them (they sit in
     // other objects' memory).
     bool watchersListed_ = false;
+    bool boundsPart_ = false;
     // Children whose world values are computed (not dirty): a move walks
     // into the children only when some are, so parts nobody reads (a
     // figure's mesh pieces, headless) cost its bones' moves nothing.

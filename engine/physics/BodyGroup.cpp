@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -14,6 +16,7 @@ BodyGroup::BodyGroup() {
     world_->addGroup(*this);
     info_.moving = true;
     info_.group = true;
+    info_.bodyGroup = this;
     btRigidBody::btRigidBodyConstructionInfo ci(0.0f, nullptr, world_->emptyShape());
     body_ = std::make_unique<btRigidBody>(ci);
     body_->setUserPointer(&info_);
@@ -24,6 +27,7 @@ BodyGroup::BodyGroup() {
 
 BodyGroup::~BodyGroup() {
     clear();
+    releaseBounds();
     if (world_) {
         leaveWorld();
         world_->removeGroup(*this);
@@ -93,7 +97,8 @@ void BodyGroup::remove(Rigidbody& r, bool leaving) {
             j->updatePresence(world_->dynamicsWorld());
     if (leaving) return;
     if (btRigidBody* own = r.body()) {
-        // It kept following its Transform; no jump for Bullet's kinematic velocity.
+        // From where its bone is; no jump for Bullet's kinematic velocity.
+        r.takeTransformPose();
         own->setInterpolationWorldTransform(own->getWorldTransform());
         world_->addObject(*own);
     }
@@ -123,6 +128,8 @@ void BodyGroup::partMoved(Rigidbody& member) {
 
 void BodyGroup::syncMembers(PhysicsWorld& world, float dt, uint32_t pass) {
     syncedPass_ = pass;
+    if (lazy_ && !fresh_ && !stale_ && inWorld_ && candidates_.empty() && syncLazily(world, dt))
+        return;
     // Copies: a sync may change the make-up (a collider turned trigger, a
     // bone turned dynamic); whoever left is synced all the same, once more
     // is harmless.
@@ -149,9 +156,34 @@ void BodyGroup::syncMembers(PhysicsWorld& world, float dt, uint32_t pass) {
         placeChildren();
         placed_ = true;
     }
+    if (!stale_) fresh_ = false;
+}
+
+bool BodyGroup::syncLazily(PhysicsWorld& world, float dt) {
+    // Shapes are checked at every sync: a change rebuilds the group (at the
+    // settle, so the list stays as it is until then).
+    bool recentred = false;
+    for (const Part& p : parts_) {
+        p.collider->syncShape(world);
+        recentred = recentred || (!stale_ && p.collider->center != p.center);
+    }
+    if (stale_) return true;  // rebuilt at the settle
+    Rigidbody* first = members_.front();
+    if (recentred || Transform::boundsVersion() != boundsSeen_ ||
+        first->transform().scaleVersion() != anchorScaleSeen_) {
+        measure();
+        if (!lazy_) return false;
+        moved_ = true;
+        placed_ = false;
+        list();
+    }
+    first->sync(world, dt);
+    world.takeOffChangedList(first->watch());
+    return true;
 }
 
 void BodyGroup::shapesChanged() {
+    releaseBounds();
     stale_ = true;
     if (world_) leaveWorld();
     list();
@@ -163,8 +195,14 @@ void BodyGroup::settle() {
     if (stale_) {
         rebuild();
     } else if (moved_ && inWorld_) {
-        if (!placed_) placeChildren();
-        world_->updateAabb(*body_);
+        if (placed_) {
+            world_->updateAabb(*body_);  // placed by a sync of every member
+        } else if (lazy_) {
+            placeAnchor();
+        } else {
+            placeChildren();
+            world_->updateAabb(*body_);
+        }
     }
     moved_ = false;
     placed_ = false;
@@ -194,11 +232,23 @@ void BodyGroup::rebuild() {
     body_->setCollisionShape(next.get());
     compound_ = std::move(next);
     info_.rigidbody = members_.front();
-    placeChildren();
+    fresh_ = true;
+    measure();
+    if (lazy_) {
+        // Members' bodies may lag their bones; the bones themselves do not.
+        body_->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                             toBt(members_.front()->transform().position())));
+        posedIn_ = 0;
+        pose();
+    } else {
+        placeChildren();
+    }
     // A new make-up starts from rest rather than from the old reference's pose.
     body_->setInterpolationWorldTransform(body_->getWorldTransform());
     world_->addObject(*body_);
     inWorld_ = true;
+    // Whatever the pose it was built in, it stands in the box of all it can reach.
+    if (lazy_) keepReachBox();
 }
 
 void BodyGroup::placeChildren() {
@@ -217,6 +267,94 @@ void BodyGroup::placeChildren() {
     }
     compound_->recalculateLocalAabb();
     body_->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+}
+
+void BodyGroup::placeAnchor() {
+    body_->setWorldTransform(btTransform(
+        btQuaternion::getIdentity(), members_.front()->body()->getWorldTransform().getOrigin()));
+    keepReachBox();
+}
+
+void BodyGroup::keepReachBox() {
+    const btVector3& at = body_->getWorldTransform().getOrigin();
+    const btVector3 r(reach_, reach_, reach_);
+    world_->keepBox(*body_, at - r, at + r);
+}
+
+void BodyGroup::pose() {
+    // Placed at every sync unless lazy.
+    if (!lazy_ || !compound_ || !world_ || posedIn_ == world_->poseEpoch()) return;
+    posedIn_ = world_->poseEpoch();
+    // Relative to where the group stands: the children are where their
+    // bones are now, the animation of this frame included.
+    const btVector3 at = body_->getWorldTransform().getOrigin();
+    btCompoundShapeChild* list = compound_->getChildList();
+    for (size_t k = 0; k < children_.size(); ++k) {
+        Vec3 p;
+        Quat q;
+        children_[k].collider->shapePose(p, q);
+        btTransform& pose = list[k].m_transform;
+        pose = toBt(p, q);
+        pose.getOrigin() -= at;
+    }
+    compound_->recalculateLocalAabb();
+}
+
+namespace {
+
+// Bounds the stretch of a transform's world matrix: no length grows more.
+float scaleBound(const Transform& t) {
+    float s = 1.0f;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        const Vec3 l = glm::abs(p->localScale());
+        s *= std::max(l.x, std::max(l.y, l.z));
+    }
+    return s;
+}
+
+}  // namespace
+
+void BodyGroup::measure() {
+    releaseBounds();
+    lazy_ = false;
+    if (members_.empty() || children_.empty()) return;
+    // Rotations keep lengths: however the bones turn, a part stays within
+    // the sum of its chain's offsets from the first member. Positions and
+    // scales below it are watched (boundsVersion), the first one's scale too.
+    const Transform& anchor = members_.front()->transform();
+    std::vector<const Transform*> parts;
+    float reach = 0.0f;
+    parts_.clear();
+    for (const Child& c : children_) {
+        const Transform* t = &c.collider->transform();
+        parts_.push_back({c.collider, c.collider->center});
+        btVector3 middle;
+        btScalar radius;
+        c.collider->shape()->getBoundingSphere(middle, radius);
+        float r = glm::length(c.collider->center) * scaleBound(*t) + middle.length() + radius;
+        for (const Transform* p = t; p != &anchor; p = p->parent()) {
+            if (!p) return;  // not below the first member: posed at every sync
+            const Transform* up = p->parent();
+            r += glm::length(p->localPosition()) * (up ? scaleBound(*up) : 1.0f);
+            parts.push_back(p);
+        }
+        reach = std::max(reach, r);
+    }
+    for (const Transform* p : parts) {
+        const_cast<Transform*>(p)->setBoundsPart(true);
+        boundParts_.emplace_back(&p->gameObject());
+    }
+    reach_ = reach;
+    lazy_ = true;
+    boundsSeen_ = Transform::boundsVersion();
+    anchorScaleSeen_ = anchor.scaleVersion();
+}
+
+void BodyGroup::releaseBounds() {
+    for (const Ref<GameObject>& ref : boundParts_)
+        if (GameObject* g = ref.get()) g->transform().setBoundsPart(false);
+    boundParts_.clear();
+    lazy_ = false;
 }
 
 }  // namespace vantage

@@ -64,6 +64,13 @@ public:
     uint32_t syncedPass() const { return syncedPass_; }
     // World side: brings the compound up to date.
     void settle();
+    // Puts the children where their colliders are now; a query or a
+    // contact calls it as it first reaches the group after a sync, or
+    // after the animation began.
+    void pose();
+    // How far its parts can reach from its first member (while the
+    // children are posed on demand; negative when they are not).
+    float reach() const { return lazy_ ? reach_ : -1.0f; }
     // The world is going away first.
     void detach();
     int pendingSlot() const { return pendingSlot_; }
@@ -86,6 +93,15 @@ private:
     void list();
     void rebuild();
     void placeChildren();
+    // Works out reach_, or leaves the group posed at every sync when a
+    // collider is not at or below its first member.
+    void measure();
+    void releaseBounds();
+    void placeAnchor();
+    void keepReachBox();
+    // A sync of the shapes and the first member alone; false when the
+    // group must be synced whole after all.
+    bool syncLazily(PhysicsWorld& world, float dt);
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
@@ -105,6 +121,25 @@ private:
     bool placed_ = false;
     int pendingSlot_ = -1;
     int worldSlot_ = -1;
+    // Posed on demand: a sync places the group where its first member is
+    // and keeps a box of reach_ around it; the members' own bodies are not
+    // kept where their bones are (shots are rare, frames are many).
+    bool lazy_ = false;
+    uint64_t posedIn_ = 0;  // the world's pose epoch it was posed in
+    // Just rebuilt: the next sync takes every member, so joints are built
+    // from the bodies where their bones are.
+    bool fresh_ = true;
+    float reach_ = 0.0f;
+    uint64_t boundsSeen_ = 0;
+    uint64_t anchorScaleSeen_ = 0;
+    // The transforms between the colliders and the first member, marked.
+    std::vector<Ref<GameObject>> boundParts_;
+    // What a sync of a group posed on demand reads, packed.
+    struct Part {
+        Collider* collider;
+        Vec3 center;  // as reach_ was measured
+    };
+    std::vector<Part> parts_;
 };
 
 }  // namespace vantage

@@ -126,9 +126,20 @@ void Collider::placeObject(PhysicsWorld& world) {
 }
 
 void Collider::sync(PhysicsWorld& world) {
+    if (!syncShape(world)) return;
+    if (transform().version() == seenVersion_) return;
+    if (objectInWorld_)
+        placeObject(world);
+    else if (compoundOwner_ && &compoundOwner_->gameObject() != &gameObject())
+        compoundOwner_->placePart(world, *this);
+    else
+        notePlaced();  // on the body's own object it moves with the body
+}
+
+bool Collider::syncShape(PhysicsWorld& world) {
     if (builtTrigger_ != isTrigger) {
         bind(world, attached_);
-        return;
+        return false;
     }
     if (shapeKey() != builtKey_) {
         const std::unique_ptr<btCollisionShape> old = rebuildShape();
@@ -144,13 +155,7 @@ void Collider::sync(PhysicsWorld& world) {
             objectInWorld_ = true;
         }
     }
-    if (transform().version() == seenVersion_) return;
-    if (objectInWorld_)
-        placeObject(world);
-    else if (compoundOwner_ && &compoundOwner_->gameObject() != &gameObject())
-        compoundOwner_->placePart(world, *this);
-    else
-        notePlaced();  // on the body's own object it moves with the body
+    return true;
 }
 
 }  // namespace vantage

@@ -65,6 +65,9 @@ public:
     void unbind(PhysicsWorld& world);
     // Rebuilds a stale shape and follows a moved Transform.
     void sync(PhysicsWorld& world);
+    // The first half alone: rebuilds a stale shape (or rebinds a collider
+    // turned trigger); false when it rebound.
+    bool syncShape(PhysicsWorld& world);
     // Puts its own object at the Transform's pose.
     void placeObject(PhysicsWorld& world);
     Rigidbody* compoundOwner() const { return compoundOwner_; }
@@ -85,17 +88,18 @@ private:
     std::unique_ptr<btCollisionShape> rebuildShape();
     void configureObject();
 
+    // First, beside the public fields: all a sync's check of the shape reads.
+    ShapeKey builtKey_;
+    mutable uint64_t anyScaleSeen_ = 0;
+    mutable Vec3 scale_{1.0f};
+    bool builtTrigger_ = false;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
     BodyInfo info_;
     Rigidbody* attached_ = nullptr;
     Rigidbody* compoundOwner_ = nullptr;
-    ShapeKey builtKey_;
     uint64_t seenVersion_ = 0;
     mutable uint64_t scaleVersion_ = 0;
-    mutable uint64_t anyScaleSeen_ = 0;
-    mutable Vec3 scale_{1.0f};
-    bool builtTrigger_ = false;
     bool objectInWorld_ = false;
     int worldSlot_ = -1;
     PhysicsWatch watch_;

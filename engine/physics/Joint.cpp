@@ -58,6 +58,9 @@ void Joint::buildConstraint(btDiscreteDynamicsWorld& world) {
     if (constraint_ && a == bodyA_ && b == bodyB_) return;
     destroyConstraint(world);
     if (!a || (other && !b) || a == b) return;
+    // A grouped bone's body is not kept at its bone; frames come from where they are.
+    if (own->group()) own->takeTransformPose();
+    if (b && other->group()) other->takeTransformPose();
     const Transform& t = transform();
     const btTransform frame =
         anchorFrame(t.transformPoint(anchor), t.rotation() * axis, hingeFrames());

@@ -44,13 +44,21 @@ bool keepsOwnBox(const btCollisionObject& o) {
     return o.getActivationState() == DISABLE_SIMULATION;
 }
 
+// A living figure's parts are posed when something first reaches it.
+void poseParts(const btCollisionObject* o) {
+    if (const BodyInfo* info = infoOf(o); info && info->bodyGroup) info->bodyGroup->pose();
+}
+
 // Bullet meets two objects only if one is awake; a kinematic body counts as
 // awake, so a limb walking into a resting body still touches and wakes it.
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!a->isActive() && !b->isActive() && !keepsOwnBox(*a) && !keepsOwnBox(*b)) return false;
-        return a->checkCollideWith(b) && b->checkCollideWith(a);
+        if (!(a->checkCollideWith(b) && b->checkCollideWith(a))) return false;
+        poseParts(a);
+        poseParts(b);
+        return true;
     }
 };
 
@@ -156,7 +164,10 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepHit best;
     SweepCallback(QueryFilter f, btVector3 d) : filter(f), direction(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.sees(o)) return false;
+        poseParts(o);
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
@@ -178,7 +189,10 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     float deepest = 0;
     explicit PenetrationCallback(QueryFilter f) : filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.sees(o)) return false;
+        poseParts(o);
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -250,6 +264,7 @@ PhysicsWorld::PhysicsWorld() {
 
 void PhysicsWorld::stopListing() {
     listingStopped_ = true;
+    ++poseEpoch_;
     Transform::setListing(false);
 }
 
@@ -506,15 +521,21 @@ void PhysicsWorld::updateAabb(btCollisionObject& object) {
 }
 
 void PhysicsWorld::keepLooseBox(btCollisionObject& object) {
-    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    if (!proxy) return;
+    if (!object.getBroadphaseHandle()) return;
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    keepBox(object, lo, hi);
+}
+
+void PhysicsWorld::keepBox(btCollisionObject& object, const btVector3& shapeLo,
+                           const btVector3& shapeHi) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
     // The same box Bullet would give it, contact threshold included.
     const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
                           gContactBreakingThreshold);
-    lo -= reach;
-    hi += reach;
+    const btVector3 lo = shapeLo - reach;
+    const btVector3 hi = shapeHi + reach;
     // A box gone wild (not finite, or vast) keeps its last place.
     if (!((hi - lo).length2() < btScalar(1e12))) return;
     const btVector3& haveLo = proxy->m_aabbMin;
@@ -621,6 +642,7 @@ void PhysicsWorld::clearChanged() {
 }
 
 void PhysicsWorld::syncChanged() {
+    ++poseEpoch_;
     settleBodies();
     if (seenHierarchy_ != Transform::hierarchyVersion()) rebindAll();
     settleGroups();
@@ -653,6 +675,7 @@ void PhysicsWorld::syncChanged() {
 
 void PhysicsWorld::syncTransforms() {
     syncedFrame_ = Time::frameCount();
+    ++poseEpoch_;
     listingStopped_ = false;
     Transform::setListing(true);
     settleBodies();
@@ -862,6 +885,7 @@ void PhysicsWorld::castRay(Vec3 origin, Vec3 dir, float reach, uint32_t layerMas
             return;
         }
         if (!shape->isCompound()) return;
+        if (info->bodyGroup) info->bodyGroup->pose();
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             const btCollisionShape* part = compound->getChildShape(i);

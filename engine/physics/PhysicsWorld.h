@@ -14,6 +14,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
+class btVector3;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -42,6 +43,8 @@ struct BodyInfo {
     bool dynamic = false;
     // A BodyGroup: its compound's children belong to different bodies.
     bool group = false;
+    // That group, which poses its children when a query first reaches it.
+    BodyGroup* bodyGroup = nullptr;
 };
 
 // A collider's or a body's watch on its Transform: the world syncs, after
@@ -135,9 +138,14 @@ public:
     void addObject(btCollisionObject& object);
     void removeObject(btCollisionObject& object);
     void updateAabb(btCollisionObject& object);
+    // Keeps the loose box of a kinematic object around [lo, hi].
+    void keepBox(btCollisionObject& object, const btVector3& lo, const btVector3& hi);
     // Resolves which collider of `object` was struck (child index for compounds).
     static Collider* colliderOf(const btCollisionObject& object, int childIndex);
     btCollisionShape* emptyShape() const { return emptyShape_.get(); }
+    // Bumped by every sync and as the animation begins: a group posed in an
+    // older epoch poses its children again when a query reaches it.
+    uint64_t poseEpoch() const { return poseEpoch_; }
 
 private:
     struct ContactPair {
@@ -207,6 +215,7 @@ private:
     // Inside step(): Bullet refreshes the boxes of awake objects itself.
     bool stepping_ = false;
     int64_t syncedFrame_ = -1;
+    uint64_t poseEpoch_ = 1;
     // Moves are no longer listed: the next step syncs everything.
     bool listingStopped_ = false;
     std::vector<ContactPair> contacts_;

@@ -182,6 +182,13 @@ void Rigidbody::sync(PhysicsWorld& world, float dt) {
     if (transform().version() != seenVersion_) placeFromTransform(world);
 }
 
+void Rigidbody::takeTransformPose() {
+    if (!body_) return;
+    const Transform& t = transform();
+    body_->setWorldTransform(toBt(t.position(), t.rotation()));
+    seenVersion_ = t.version();
+}
+
 void Rigidbody::writeBack() {
     if (!body_ || kinematic_ || !body_->isActive()) return;
     const btTransform& t = body_->getWorldTransform();

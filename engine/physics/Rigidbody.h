@@ -94,6 +94,9 @@ public:
     void sync(PhysicsWorld& world, float dt);
     // Dynamic bodies: the step's pose to the Transform.
     void writeBack();
+    // Its body where its Transform is now (a grouped body is not kept
+    // there: its group poses the figure from the Transforms).
+    void takeTransformPose();
     void beforeStep() { preStepVelocity_ = velocity(); }
     // Gravity is applied again at the next sync.
     void refreshGravity();

@@ -90,6 +90,37 @@ GameObject* figure(Vec3 at) {
     return root;
 }
 
+// A crane of five bones 0.8 m long, each on the end of the one before; it
+// starts folded, so the box it stands in at first is small.
+GameObject* crane(Vec3 at) {
+    GameObject* root = GameObject::create("Crane");
+    root->transform().setPosition(at);
+    Transform* parent = &root->transform();
+    Rigidbody* last = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* g = GameObject::create("Arm", parent);
+        g->transform().setLocalPosition(i == 0 ? Vec3(0, 1, 0) : Vec3(0, 0.8f, 0));
+        g->transform().setLocalRotation(glm::angleAxis(i == 0 ? 0.0f : 3.0f, Vec3(0, 0, 1)));
+        auto* box = g->addComponent<BoxCollider>();
+        box->size = {0.2f, 0.7f, 0.2f};
+        box->center = {0, 0.4f, 0};
+        auto* rb = g->addComponent<Rigidbody>();
+        if (last) g->addComponent<ConeTwistJoint>()->connectedBody = last;
+        last = rb;
+        parent = &g->transform();
+    }
+    root->addComponent<Ragdoll>();
+    return root;
+}
+
+// The crane's bones from its base out.
+std::vector<Transform*> arms(GameObject* crane) {
+    std::vector<Transform*> out;
+    for (Transform* t = crane->transform().child(0); t; t = t->child(0))
+        out.push_back(t);
+    return out;
+}
+
 class RagdollTest : public ::testing::Test {
 protected:
     Engine engine;
@@ -414,6 +445,102 @@ TEST_F(RagdollTest, BonesPosedByTheAnimationAreStruckWhereItPutThem) {
     engine.removeHook(hook);
     EXPECT_EQ(posed, 4);
     expectEachBoneStruck(root, "posed");
+}
+
+// Bones posed by the animation are struck where it put them by a shot later
+// in the same frame, however far they reach from where the figure stood,
+// and even when a zone the figure stands in met its bones in that frame's step.
+TEST_F(RagdollTest, BonesPosedByTheAnimationAreStruckThereInTheSameFrame) {
+    const float dt = Time::fixedDeltaTime();
+    GameObject* root = crane({0, 0, 0});
+    GameObject* zone = GameObject::create("Zone");
+    zone->transform().setPosition({0, 1, 0});
+    auto* box = zone->addComponent<BoxCollider>();
+    box->size = {1, 1, 1};
+    box->isTrigger = true;
+    auto* count = zone->addComponent<ZoneCount>();
+    engine.runFrames(2, dt);
+    ASSERT_GT(count->enters, 0);
+    const std::vector<Transform*> bones = arms(root);
+    ASSERT_EQ(bones.size(), 5u);
+    struct Pose {
+        const char* what;
+        float bend;  // each bone on its parent, about Z
+        float lean;  // the first one
+        Vec3 at;
+    };
+    const Pose poses[] = {
+        {"stretched up", 0.0f, 0.0f, {0, 0, 0}},
+        {"stretched aside", 0.0f, 1.5708f, {0.05f, 0, 0}},
+        {"curled", 1.0f, -1.5708f, {0.1f, 0, 0}},
+        {"stretched down the other side", 0.0f, 2.6f, {0.15f, 0, 0}},
+    };
+    const Pose* now = nullptr;
+    const Engine::HookId animate = engine.addHook(Phase::Animation, [&] {
+        if (!now) return;
+        root->transform().setPosition(now->at);
+        for (size_t i = 0; i < bones.size(); ++i)
+            bones[i]->setLocalRotation(
+                glm::angleAxis(i == 0 ? now->lean : now->bend, Vec3(0, 0, 1)));
+    });
+    int checked = 0;
+    const Engine::HookId shoot = engine.addHook(Phase::Render, [&] {
+        if (!now) return;
+        ++checked;
+        expectEachBoneStruck(root, now->what);
+    });
+    for (const Pose& p : poses) {
+        now = &p;
+        engine.runFrames(1, dt);
+    }
+    engine.removeHook(animate);
+    engine.removeHook(shoot);
+    EXPECT_EQ(checked, 4);
+}
+
+// The box a figure stands in follows what its bones can reach: a bone moved
+// along its parent, a collider moved on its bone, a bone hung elsewhere in
+// the figure, the figure scaled up; each is struck where it is at the next step.
+TEST_F(RagdollTest, BonesMovedWithinTheirFigureAreStruckWhereTheyAre) {
+    const float dt = Time::fixedDeltaTime();
+    struct Case {
+        const char* what;
+        std::function<void(const std::vector<Transform*>&, GameObject*)> act;
+    };
+    const Case cases[] = {
+        {"a bone pushed out",
+         [](const std::vector<Transform*>& b, GameObject*) {
+             b[3]->setLocalPosition({0, 4, 0});
+         }},
+        {"a bone placed in the world",
+         [](const std::vector<Transform*>& b, GameObject*) {
+             b[4]->setPosition({0, 0, 0});
+         }},
+        {"a collider moved on its bone",
+         [](const std::vector<Transform*>& b, GameObject*) {
+             b[4]->gameObject().getComponent<BoxCollider>()->center = {6, 0.4f, 0};
+         }},
+        {"a bone hung from the first",
+         [](const std::vector<Transform*>& b, GameObject*) {
+             b[4]->setParent(b[0], false);
+             b[4]->setLocalPosition({2.5f, 0, 0});
+         }},
+        {"the figure scaled up", [](const std::vector<Transform*>&,
+                                    GameObject* r) { r->transform().setLocalScale(Vec3(3.0f)); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = crane({0, 0, 0});
+        const std::vector<Transform*> bones = arms(root);
+        engine.runFrames(2, dt);
+        for (Transform* t : bones)
+            t->setLocalRotation(Quat(1, 0, 0, 0));
+        engine.runFrames(1, dt);
+        c.act(bones, root);
+        engine.runFrames(1, dt);
+        expectEachBoneStruck(root, c.what);
+        engine.world().destroy(root);
+        engine.runFrames(1, dt);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -7,9 +8,11 @@
 #include "engine/data/Prefab.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/ai/AIproperties.h"
 #include "game/weapons/Hitbox.h"
 
@@ -155,6 +158,66 @@ TEST_F(CharacterTemplatesTest, WalkingSwingsTheLegsAndTheWoundedReturnToTheirGai
     EXPECT_EQ(anim.currentState(), "Injuredwalk");
     engine.runFrames(70, kFrame);
     EXPECT_EQ(anim.currentState(), "Walk");
+}
+
+// How far `p` is from the surface of the shape of `c` where its Transform is now.
+float offSurface(const Collider& c, Vec3 p) {
+    Vec3 middle;
+    Quat turn;
+    c.shapePose(middle, turn);
+    const Vec3 local = glm::inverse(turn) * (p - middle);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        const Vec3 d = glm::abs(local) - box->size * 0.5f;
+        return std::abs(std::max(d.x, std::max(d.y, d.z)));
+    }
+    if (const auto* ball = dynamic_cast<const SphereCollider*>(&c))
+        return std::abs(glm::length(local) - ball->radius);
+    const auto& cap = dynamic_cast<const CapsuleCollider&>(c);
+    const int axis = int(cap.direction);
+    const float half = std::max(cap.height * 0.5f - cap.radius, 0.0f);
+    Vec3 onAxis(0.0f);
+    onAxis[axis] = std::clamp(local[axis], -half, half);
+    return std::abs(glm::length(local - onAxis) - cap.radius);
+}
+
+// Walking figures of every template, shot after the animation has posed
+// them in the same frame: a ray through each bone's middle meets that bone's
+// surface where its Transform is, not where it was at the frame's step.
+TEST_F(CharacterTemplatesTest, EveryBoneIsStruckWhereTheAnimationPutIt) {
+    floor();
+    std::vector<AIproperties*> walkers;
+    for (int number : kTemplates) {
+        AIproperties* ai = spawn(number, {float(number) * 2 - 20, 0, 0});
+        ASSERT_NE(ai, nullptr);
+        walkers.push_back(ai);
+    }
+    engine.frame(kFrame);
+    for (AIproperties* ai : walkers) {
+        ai->_Playeranim->setInteger("AnimVal", 1);
+        ai->_Playeranim->setTrigger("Walk");
+    }
+    int shots = 0;
+    const Engine::HookId shoot = engine.addHook(Phase::Render, [&] {
+        auto& world = PhysicsWorld::get();
+        for (AIproperties* ai : walkers)
+            for (const auto& body : ai->Allrigidbodyobjs)
+                for (Collider* c : body->colliders()) {
+                    Vec3 middle;
+                    Quat turn;
+                    c->shapePose(middle, turn);
+                    const Vec3 from = middle - Vec3(0, 0, 3);
+                    const std::vector<RaycastHit> hits = world.raycastAll(from, {0, 0, 1}, 6);
+                    const auto it =
+                        std::find_if(hits.begin(), hits.end(),
+                                     [&](const RaycastHit& h) { return h.collider == c; });
+                    ASSERT_NE(it, hits.end()) << c->gameObject().name();
+                    EXPECT_LT(offSurface(*c, it->point), 2e-3f) << c->gameObject().name();
+                    ++shots;
+                }
+    });
+    engine.runFrames(40, kFrame);
+    engine.removeHook(shoot);
+    EXPECT_GE(shots, 40 * 8 * 11);
 }
 
 TEST_F(CharacterTemplatesTest, TheRagdollFallsToRestNearWhereTheBodyStood) {
