@@ -205,11 +205,16 @@ void BM_HitFlashWash(benchmark::State& state) {
                                                   : "white";
     const auto texture = Assets::get<Texture>(sprite);
     const auto cells = texture->cells;
-    if (state.range(1) == 0) texture->cells.clear();
+    const int grid = texture->grid;
+    if (state.range(1) == 0) {
+        texture->cells.clear();
+        texture->grid = 0;
+    }
     engine.runFrames(3);
     window->swapBuffers();
     bench::timeFrames(state, *window, *renderer, [&] { engine.frame(1.0f / 60.0f); });
     texture->cells = cells;
+    texture->grid = grid;
 }
 BENCHMARK(BM_HitFlashWash)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

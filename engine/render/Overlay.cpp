@@ -234,6 +234,33 @@ void Overlay::withMargins(const OverlayImage& image) {
     quad(plain, {1 - side, 0}, {1, 1}, {0, 0}, {1, 1});
 }
 
+void Overlay::gridded(const OverlayImage& image) {
+    const Texture& t = *image.texture;
+    const int n = t.grid;
+    const auto color = [&](int i, int j) {  // j from the bottom
+        const Color& c = t.gridColors[size_t(n - j) * size_t(n + 1) + size_t(i)];
+        return Color(image.color.r * c.r, image.color.g * c.g, image.color.b * c.b,
+                     image.color.a * c.a);
+    };
+    const auto at = [&](int i, int j) {
+        const float x = i == n ? 1.0f : float(i) / float(n),
+                    y = j == n ? 1.0f : float(j) / float(n);
+        return image.origin + image.axisX * x + image.axisY * y;
+    };
+    batchFor(nullptr);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const Color c[4] = {color(i, j), color(i + 1, j), color(i + 1, j + 1), color(i, j + 1)};
+            // Nothing shows where all four corners are clear.
+            if (c[0].a <= 0 && c[1].a <= 0 && c[2].a <= 0 && c[3].a <= 0) continue;
+            const Vec2 p[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                vertices_.push_back({p[k], Vec2(0), c[k]});
+                ++batches_.back().count;
+            }
+        }
+}
+
 void Overlay::add(const OverlayImage& image) {
     ++images_;
     if (image.color.a <= 0) return;
@@ -245,6 +272,13 @@ void Overlay::add(const OverlayImage& image) {
                 return;
             }
             if (image.texture && image.uv == Rect{0, 0, 1, 1}) noteOpening(image);
+            // Big enough that its mesh costs less than sampling it.
+            if (image.texture && image.texture->grid > 0 && !image.texture->renderTarget &&
+                image.uv == Rect{0, 0, 1, 1} &&
+                glm::length(image.axisX) * glm::length(image.axisY) >= 128.0f * 128.0f) {
+                gridded(image);
+                return;
+            }
             if (image.texture && image.texture->margin > 0 && image.uv == Rect{0, 0, 1, 1})
                 withMargins(image);
             else

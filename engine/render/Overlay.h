@@ -90,6 +90,8 @@ private:
     // A whole picture with plain margins (`Texture::margin`): plain sides, textured middle.
     void withMargins(const OverlayImage& image);
     void sliced(const OverlayImage& image);
+    // A smooth picture as its colours at a mesh's corners (`Texture::grid`).
+    void gridded(const OverlayImage& image);
     void emit(const OverlayImage& image, Vec2 local, Vec2 uvLocal);
     // Notes on the current run whether `local` of the image showing `uvLocal`
     // of its texture (both 0-1 extents) shows the texture magnified.

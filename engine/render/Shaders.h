@@ -180,7 +180,11 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
+#ifdef PLAIN
+out vec4 vColor;  // a smooth picture's colours across its mesh
+#else
 flat out vec4 vColor;  // one tint per image
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -190,7 +194,11 @@ void main() {
 
 inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
+#ifdef PLAIN
+in vec4 vColor;
+#else
 flat in vec4 vColor;
+#endif
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {

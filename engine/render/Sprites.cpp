@@ -404,7 +404,10 @@ std::shared_ptr<Texture> vignette() {
         const float t = std::clamp((glm::length(q) - 0.55f) / 0.75f, 0.0f, 1.0f);
         Canvas::over(px, kWhite, t * t * (3 - 2 * t));
     });
-    return c.texture("vignette");
+    auto texture = c.texture("vignette");
+    // Smooth throughout: 32 cells a side keep it within a step of a channel.
+    if (texture) texture->findGrid(32);
+    return texture;
 }
 
 std::shared_ptr<Texture> white() {

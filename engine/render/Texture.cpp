@@ -80,6 +80,33 @@ void Texture::findCells() {
         }
 }
 
+void Texture::findGrid(int size) {
+    grid = 0;
+    gridColors.clear();
+    if (size <= 0 || width <= 0 || height <= 0 ||
+        pixels.size() < size_t(width) * size_t(height) * 4)
+        return;
+    grid = size;
+    const auto texel = [&](int x, int y, int k) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return float(pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(k)]) / 255.0f;
+    };
+    for (int j = 0; j <= size; ++j)
+        for (int i = 0; i <= size; ++i) {
+            // Bilinear between the four nearest texel centres, edges clamped.
+            const float u = float(i) / float(size) * float(width) - 0.5f;
+            const float v = float(j) / float(size) * float(height) - 0.5f;
+            const int x = int(std::floor(u)), y = int(std::floor(v));
+            const float fx = u - float(x), fy = v - float(y);
+            float c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = (texel(x, y, k) * (1 - fx) + texel(x + 1, y, k) * fx) * (1 - fy) +
+                       (texel(x, y + 1, k) * (1 - fx) + texel(x + 1, y + 1, k) * fx) * fy;
+            gridColors.emplace_back(c[0], c[1], c[2], c[3]);
+        }
+}
+
 std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int height,
                                              std::vector<uint8_t> rgba) {
     auto t = std::make_shared<Texture>();

@@ -46,6 +46,13 @@ struct Texture {
     std::vector<Color> cellColors;  // each cell's first texel: a plain one's colour
     // From the pixels; for pictures shown big, made once.
     void findCells();
+    // A picture smooth enough to be drawn as its colours at the corners of a
+    // `grid` x `grid` mesh, blended between them, reads no texture at all
+    // (the hit's vignette): the (grid + 1)^2 colours, rows top first, as the
+    // texture is sampled there.
+    int grid = 0;
+    std::vector<Color> gridColors;
+    void findGrid(int size);
 
     // Bumped when the pixels change so the GPU copy is refreshed.
     uint64_t version = 1;

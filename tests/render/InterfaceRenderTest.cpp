@@ -314,9 +314,10 @@ TEST_F(InterfaceRender, MagnifiedPicturesDrawAsWithoutMipmapsAndShrunkOnesStillA
 }
 
 // Big pictures are drawn by their cells, the clear ones left out and the plain
-// ones as colour without reading the texture: the hit's washes, the scope and
-// its flash look as they do sampled whole, over a scene and drawn directly or
-// from the kept layer; a picture shown small is never cut.
+// ones as colour without reading the texture, and the smooth vignette as its
+// colours across a mesh: the hit's washes, the scope and its flash look as they
+// do sampled whole, over a scene and drawn directly or from the kept layer; a
+// picture shown small is never cut.
 TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
     GameObject* main = makeCamera(Vec3(0, 0, -4));
     main->getComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
@@ -331,9 +332,12 @@ TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
         Vec2 size;  // 0: the whole screen
         Color color;
         bool cut;  // some cells are left out or drawn plain
+        // Steps of a channel: the mesh blends linearly where the texture is
+        // sampled bilinearly.
+        int within = 1;
     };
     const Case cases[] = {
-        {"vignette", Vec2(0), wound, true},
+        {"vignette", Vec2(0), wound, true, 2},
         {"panel", Vec2(0), wound, true},
         {"white", Vec2(0), wound, true},
         {"scope", Vec2(500 * 2560.0f / 1080.0f, 500), Color::white(), true},
@@ -358,8 +362,12 @@ TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
         std::vector<uint8_t> pictures[2][2];  // cut or whole; direct, then kept
         float sampled[2] = {0, 0};
         const auto cells = texture->cells;
+        const int grid = texture->grid;
         for (int whole = 0; whole < 2; ++whole) {
-            if (whole) texture->cells.clear();
+            if (whole) {
+                texture->cells.clear();
+                texture->grid = 0;
+            }
             // The pixels drawn reading the texture.
             renderer_->setOverlaySource([&](const Overlay& out) {
                 sampled[whole] = 0;
@@ -376,6 +384,7 @@ TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
             }
         }
         texture->cells = cells;
+        texture->grid = grid;
         renderer_->setOverlaySource(nullptr);
         if (c.cut)
             EXPECT_LT(sampled[0], sampled[1] * 0.9f) << "drawn whole: its cells went unused";
@@ -387,7 +396,7 @@ TEST_F(InterfaceRender, BigPicturesDrawnByTheirCellsLookAsSampledWhole) {
                 if (i % 4 != 3)
                     worst =
                         std::max(worst, std::abs(pictures[0][frame][i] - pictures[1][frame][i]));
-            EXPECT_LE(worst, 1) << (frame ? "from the layer" : "directly");
+            EXPECT_LE(worst, c.within) << (frame ? "from the layer" : "directly");
         }
         g->setActive(false);
     }
