@@ -110,15 +110,15 @@ void main() {
 // per-vertex face normals (4, lit only), then those lit by face normals
 // without fog (6, 7): with no fog to find, no pixel of theirs interpolates
 // anything but its depth.
-inline constexpr const char* kMeshVariants[8] = {"",
-                                                 "#define LIT\n",
-                                                 "#define TEXTURED\n",
-                                                 "#define LIT\n#define TEXTURED\n",
-                                                 "#define FACE_NORMALS\n",
-                                                 "#define FACE_NORMALS\n#define TEXTURED\n",
-                                                 "#define FACE_NORMALS\n#define NO_FOG\n",
-                                                 "#define FACE_NORMALS\n#define TEXTURED\n"
-                                                 "#define NO_FOG\n"};
+inline constexpr const char* kMeshVariants[8] = {
+    "",
+    "#define LIT\n",
+    "#define TEXTURED\n",
+    "#define LIT\n#define TEXTURED\n",
+    "#define FACE_NORMALS\n",
+    "#define FACE_NORMALS\n#define TEXTURED\n",
+    "#define FACE_NORMALS\n#define NO_FOG\n",
+    "#define FACE_NORMALS\n#define TEXTURED\n#define NO_FOG\n"};
 
 // Corners in normalised device coordinates: one triangle over the whole
 // view, or the pieces of it no occluder covers.
