@@ -88,11 +88,19 @@ if firsts:
     row("First frame after start, slowest of the 15 levels (best of 3 runs)", f"{max(firsts):.0f} ms", "< 150 ms")
 if peaks:
     row("Peak resident memory of a headless level, largest", f"{max(peaks):.0f} MB", "< 40 MB")
-for name, r in render.items():
-    if "fps" in r:
-        row("Render bench frames per second, LP_NUM_THREADS=2", f"{r['fps']:.0f} fps", "60 fps")
-    if "renderCpuMs" in r:
-        row("Render bench render CPU per frame on the main thread", f"{r['renderCpuMs']:.1f} ms", "< 2 ms")
+def first(prefix):  # names carry their run options after the benchmark's own
+    return next((r for name, r in render.items() if name.split("/")[0] == prefix), None)
+frame, scoped = first("BM_RenderFrame"), first("BM_RenderScoped")
+flashes = [r for name, r in render.items() if name.startswith("BM_RenderHitFlash/") and "fps" in r]
+if frame and "fps" in frame:
+    row("Render bench frames per second, LP_NUM_THREADS=2", f"{frame['fps']:.0f} fps", "60 fps")
+if frame and "renderCpuMs" in frame:
+    row("Render bench render CPU per frame on the main thread", f"{frame['renderCpuMs']:.1f} ms", "< 2 ms")
+if scoped and "fps" in scoped:
+    row("Render bench through the scope, frames per second", f"{scoped['fps']:.0f} fps", "60 fps")
+if flashes:
+    row("Render bench with a hit's flash shown, frames per second (slowest flash)",
+        f"{min(r['fps'] for r in flashes):.0f} fps", "—")
 win = os.path.join(out, "windowed.json")
 if os.path.exists(win) and os.path.getsize(win):
     w = json.load(open(win))
