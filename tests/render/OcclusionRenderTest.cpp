@@ -17,23 +17,10 @@ class OcclusionRender : public RenderFixture {};
 // not change the picture of the shipped level 3: seen from the player's rooftop as it starts,
 // turned round, looking down on the street and through the scope.
 TEST_F(OcclusionRender, ShippedLevelLooksTheSameWithoutWhatIsHidden) {
-    // The level brings its own engine.
-    engine_->services().remove<Renderer>();
-    renderer_.reset();
-    engine_.reset();
-    const TempDir data;
-    app::AppOptions options;
-    options.level = 3;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.dataDir = (data.path() / "data").string();
-    app::Session session(options);
-    std::string error;
-    ASSERT_TRUE(session.start(error)) << error;
-    auto renderer = std::make_shared<Renderer>(session.engine());
-    ASSERT_TRUE(renderer->ready()) << renderer->error();
-    session.engine().services().provide<Renderer>(renderer);
-    renderer->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    const auto level = startShippedLevel(3, window_->drawableWidth(), window_->drawableHeight());
+    ASSERT_TRUE(level);
+    app::Session& session = *level->session;
+    const auto& renderer = level->renderer;
     for (int i = 0; i < 20; ++i) {
         session.frame(1.0f / 60.0f);
         window_->swapBuffers();
@@ -77,7 +64,6 @@ TEST_F(OcclusionRender, ShippedLevelLooksTheSameWithoutWhatIsHidden) {
         window_->swapBuffers();
     }
     EXPECT_GT(occluded, 400) << "the buildings hide little: the comparison shows nothing";
-    session.engine().services().remove<Renderer>();
 }
 
 // A ground plane hides what is under it from above, and nothing from below,

@@ -1,5 +1,7 @@
 #include "render/RenderFixture.h"
 
+#include "app/Session.h"
+
 namespace vantage::test {
 
 void RenderFixture::SetUpTestSuite() {
@@ -12,6 +14,38 @@ void RenderFixture::SetUpTestSuite() {
 }
 
 void RenderFixture::TearDownTestSuite() {}
+
+ShippedLevel::~ShippedLevel() {
+    if (session && renderer) session->engine().services().remove<Renderer>();
+}
+
+std::unique_ptr<ShippedLevel> RenderFixture::startShippedLevel(int level, int width, int height) {
+    // The level brings its own engine.
+    engine_->services().remove<Renderer>();
+    renderer_.reset();
+    engine_.reset();
+    auto shipped = std::make_unique<ShippedLevel>();
+    app::AppOptions options;
+    options.level = level;
+    options.seed = 1;
+    options.seedGiven = true;
+    options.dataDir = (shipped->data.path() / "data").string();
+    shipped->session = std::make_unique<app::Session>(options);
+    std::string error;
+    if (!shipped->session->start(error)) {
+        ADD_FAILURE() << "level " << level << " did not start: " << error;
+        return nullptr;
+    }
+    auto renderer = std::make_shared<Renderer>(shipped->session->engine());
+    if (!renderer->ready()) {
+        ADD_FAILURE() << renderer->error();
+        return nullptr;
+    }
+    shipped->session->engine().services().provide<Renderer>(renderer);
+    renderer->setScreenSize(width, height);
+    shipped->renderer = std::move(renderer);
+    return shipped;
+}
 
 void RenderFixture::SetUp() {
     // An ES run that was asked for must not pass by skipping: with a display

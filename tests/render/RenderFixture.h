@@ -11,11 +11,25 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "support/TempDir.h"
+
+namespace vantage::app {
+class Session;
+}
 
 namespace vantage::test {
 
 struct Rgb {
     int r, g, b;
+};
+
+// A shipped level started as the game starts it, drawn by a renderer of its
+// own on the fixture's window.
+struct ShippedLevel {
+    ~ShippedLevel();  // takes the renderer out of the level's services first
+    TempDir data;
+    std::unique_ptr<app::Session> session;
+    std::shared_ptr<Renderer> renderer;
 };
 
 // A small real window and a renderer over a fresh engine; skips when the
@@ -32,6 +46,9 @@ protected:
 
     // A fresh renderer in place of the current one, on the same context.
     void remakeRenderer();
+    // Lets the fixture's own engine go and starts the shipped `level` at
+    // `width` x `height`; null, with the failure recorded, when it cannot start.
+    std::unique_ptr<ShippedLevel> startShippedLevel(int level, int width, int height);
     // Draws one frame and reads it back.
     void renderFrame();
     // Pixel of the last frame, (0, 0) at the top-left.

@@ -22,6 +22,17 @@ protected:
         c->clearFlags = CameraClearFlags::SolidColor;
         return c;
     }
+    // A camera after the main one that clears depth only and draws layer 9, as
+    // the rifle's does.
+    Camera* weaponCamera(Vec3 position, Vec3 euler = Vec3(0)) {
+        GameObject* g = makeCamera(position, euler);
+        g->setTag("Untagged");
+        auto* c = g->getComponent<Camera>();
+        c->depth = 1;
+        c->clearFlags = CameraClearFlags::Depth;
+        c->cullingMask = 1 << 9;
+        return c;
+    }
 };
 
 namespace {
@@ -95,12 +106,7 @@ TEST_F(SceneRender, DepthOnlyCameraDrawsOverTheMainCamera) {
     GameObject* main = makeCamera(Vec3(0, 0, -5));
     main->getComponent<Camera>()->cullingMask = ~(1 << 9);
     makeBox(Vec3(0, 0, -2), Color(0, 0, 1), Vec3(4, 4, 0.5f));
-    GameObject* weapon = makeCamera(Vec3(0, 0, -5));
-    weapon->setTag("Untagged");
-    auto* wc = weapon->getComponent<Camera>();
-    wc->depth = 1;
-    wc->clearFlags = CameraClearFlags::Depth;
-    wc->cullingMask = 1 << 9;
+    weaponCamera(Vec3(0, 0, -5));
     makeBox(Vec3(0, 0, 1), Color(1, 0, 0), Vec3(1), 9);
     renderFrame();
     EXPECT_TRUE(isRed(pixel(kWidth / 2, kHeight / 2)));
@@ -431,12 +437,7 @@ TEST_F(SceneRender, FrameHandedOverInPiecesLooksTheSame) {
     GameObject* ball = makeBox(Vec3(0.5f, 1, -3), Color(0, 1, 0, 0.5f), Vec3(1.5f));
     ball->getComponent<MeshRenderer>()->primitive = Primitive::Sphere;
     ball->getComponent<MeshRenderer>()->material->transparent = true;
-    GameObject* weapon = makeCamera(Vec3(0, 2, -8), Vec3(10, 0, 0));
-    weapon->setTag("Untagged");
-    auto* wc = weapon->getComponent<Camera>();
-    wc->depth = 1;
-    wc->clearFlags = CameraClearFlags::Depth;
-    wc->cullingMask = 1 << 9;
+    weaponCamera(Vec3(0, 2, -8), Vec3(10, 0, 0));
     makeBox(Vec3(0.8f, 1.5f, -6.5f), Color(1, 0, 0), Vec3(0.3f), 9);
     auto target = Texture::makeRenderTarget("map", 64, 64);
     mapCamera(target)->backgroundColor = Color(0, 0.3f, 0);
@@ -467,12 +468,7 @@ TEST_F(SceneRender, DepthOnlyCameraClearsWhereItDraws) {
     GameObject* main = makeCamera(Vec3(0, 0, -5));
     main->getComponent<Camera>()->cullingMask = ~(1 << 9);
     GameObject* wall = makeBox(Vec3(0, 0, -2), Color(0, 0, 1), Vec3(8, 8, 0.5f));
-    GameObject* weapon = makeCamera(Vec3(0, 0, -5));
-    weapon->setTag("Untagged");
-    auto* wc = weapon->getComponent<Camera>();
-    wc->depth = 1;
-    wc->clearFlags = CameraClearFlags::Depth;
-    wc->cullingMask = 1 << 9;
+    weaponCamera(Vec3(0, 0, -5));
     struct Case {
         const char* what;
         Vec3 position, euler, scale;
@@ -571,12 +567,8 @@ TEST_F(SceneRender, CamerasDrawnFollowTheWorldFromFrameToFrame) {
     makeBox(Vec3(0, 0, -1), Color(1, 0, 0), Vec3(1), 9);
     renderFrame();
     EXPECT_GT(pixel(kWidth / 2, kHeight / 2).b, 200) << "the box on layer 9 has no camera yet";
-    GameObject* second = makeCamera(Vec3(0, 0, -5));
-    second->setTag("Untagged");
-    auto* sc = second->getComponent<Camera>();
-    sc->depth = 1;
-    sc->clearFlags = CameraClearFlags::Depth;
-    sc->cullingMask = 1 << 9;
+    Camera* sc = weaponCamera(Vec3(0, 0, -5));
+    GameObject* second = &sc->gameObject();
     struct Step {
         const char* what;
         bool active;

@@ -55,24 +55,12 @@ protected:
 // scope's opening leaves the picture as it was, the round view and the black
 // round it, over the city, the sky and the street below.
 TEST_F(ScopeRender, ShippedLevelThroughTheScopeLooksTheSame) {
-    engine_->services().remove<Renderer>();
-    renderer_.reset();
-    engine_.reset();
-    const TempDir data;
-    app::AppOptions options;
-    options.level = 3;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.dataDir = (data.path() / "data").string();
-    app::Session session(options);
-    std::string error;
-    ASSERT_TRUE(session.start(error)) << error;
-    auto renderer = std::make_shared<Renderer>(session.engine());
-    ASSERT_TRUE(renderer->ready()) << renderer->error();
-    session.engine().services().provide<Renderer>(renderer);
     // A wide screen, as phones are: the scope covers it only at 2.37:1 or narrower.
     const int width = window_->drawableWidth(), height = width * 9 / 16;
-    renderer->setScreenSize(width, height);
+    const auto level = startShippedLevel(3, width, height);
+    ASSERT_TRUE(level);
+    app::Session& session = *level->session;
+    const auto& renderer = level->renderer;
     for (int i = 0; i < 10; ++i) {
         session.frame(1.0f / 60.0f);
         window_->swapBuffers();
@@ -116,7 +104,6 @@ TEST_F(ScopeRender, ShippedLevelThroughTheScopeLooksTheSame) {
         EXPECT_GT(double(seenView_), 0.4 * double(wholeView_)) << v.what;
     }
     EXPECT_GT(occluded, 0) << "nothing hidden: the culler's narrower view went untried";
-    session.engine().services().remove<Renderer>();
 }
 
 // Only a picture that covers the whole screen, opaque and upright, leaves the
