@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SdlWindow.h"
 #include "game/level/Levelshandler.h"
+#include "support/LevelOptions.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -84,12 +85,7 @@ TEST(ReplayTest, RecordedWinReplaysHeadlessToTheSameReport) {
 // and the store has changed. Its replay starts from there.
 TEST(ReplayTest, AnAttemptStartedMidRunReplaysFromWhereItStarted) {
     test::TempDir data;
-    AppOptions options;
-    options.headless = true;
-    options.level = 3;
-    options.seed = 11;
-    options.seedGiven = true;
-    options.dataDir = data.str();
+    const AppOptions options = test::levelOptions(3, 11, data.str());
     nlohmann::json second;
     {
         Session session(options);

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/SceneManager.h"
 #include "game/level/UIcontrol.h"
+#include "support/LevelOptions.h"
 #include "support/TempDir.h"
 
 namespace vantage::app {
@@ -19,13 +20,7 @@ namespace {
 // own and not the menu's music, and nothing it names is missing.
 TEST(SoundsOnDemandTest, ALevelMakesTheSoundsItNamesAndTheMenuItsMusic) {
     test::TempDir dir;
-    AppOptions options;
-    options.headless = true;
-    options.level = 3;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.dataDir = dir.str();
-    Session session(options);
+    Session session(test::levelOptions(3, 1, dir.str()));
     std::string error;
     ASSERT_TRUE(session.start(error)) << error;
     for (int i = 0; i < 30; ++i)

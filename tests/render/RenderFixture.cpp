@@ -1,6 +1,7 @@
 #include "render/RenderFixture.h"
 
 #include "app/Session.h"
+#include "support/LevelOptions.h"
 
 namespace vantage::test {
 
@@ -25,12 +26,8 @@ std::unique_ptr<ShippedLevel> RenderFixture::startShippedLevel(int level, int wi
     renderer_.reset();
     engine_.reset();
     auto shipped = std::make_unique<ShippedLevel>();
-    app::AppOptions options;
-    options.level = level;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.dataDir = (shipped->data.path() / "data").string();
-    shipped->session = std::make_unique<app::Session>(options);
+    shipped->session = std::make_unique<app::Session>(
+        levelOptions(level, 1, (shipped->data.path() / "data").string(), false));
     std::string error;
     if (!shipped->session->start(error)) {
         ADD_FAILURE() << "level " << level << " did not start: " << error;

@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "game/core/Upgradepage.h"
 #include "game/level/UIcontrol.h"
+#include "support/LevelOptions.h"
 
 int main(int argc, char** argv) {
     using namespace vantage;
@@ -19,13 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DATA_DIR win | DATA_DIR buy RIFLE PRICE\n", argv[0]);
         return 64;
     }
-    app::AppOptions options;
-    options.headless = true;
-    options.level = 2;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.dataDir = argv[1];
-    app::Session session(options);
+    app::Session session(test::levelOptions(2, 1, argv[1]));
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "cannot start: %s\n", error.c_str());
